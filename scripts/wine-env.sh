@@ -1,0 +1,42 @@
+# Sourced by the build scripts: the Wine environment the client runs and is tested in.
+#   kv_wine_start BUILD_DIR   prefix inside the build folder, Xvfb when there is no display,
+#                             one persistent wineserver
+#   kv_wine_stop              ends the wineserver and the Xvfb started here
+# Needs KV_WINE, KV_WINESERVER and KV_WINEARCH (from scripts/bootstrap.sh).
+
+kv_wine_start() {
+  export WINEPREFIX="$1/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINESERVER="$KV_WINESERVER"
+  [ "$KV_WINEARCH" = win32 ] && export WINEARCH=win32
+  KV_XVFB_PID=
+  if [ -z "${DISPLAY:-}" ]; then
+    local fd
+    exec {fd}< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+    read -r _ KV_XVFB_PID <&$fd
+    local n
+    read -r -t 20 n <&$fd || { echo "Xvfb did not start" >&2; return 1; }
+    exec {fd}<&-
+    export DISPLAY=":$n"
+  fi
+  if [ ! -f "$WINEPREFIX/.kv-ready" ]; then
+    echo "wine: making the prefix $WINEPREFIX" >&2
+    rm -rf "$WINEPREFIX"
+    LC_ALL=zh_CN.UTF-8 "$KV_WINE" wineboot -i >/dev/null 2>&1
+    # The skin's two font names map to the installed CJK font.
+    local font name
+    for name in "微软雅黑" "宋体"; do
+      LC_ALL=zh_CN.UTF-8 "$KV_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+        /v "$name" /t REG_SZ /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
+    done
+    "$KV_WINESERVER" -w
+    touch "$WINEPREFIX/.kv-ready"
+  fi
+  "$KV_WINESERVER" -p
+}
+
+kv_wine_stop() {
+  "$KV_WINESERVER" -k 2>/dev/null || true
+  [ -n "${KV_XVFB_PID:-}" ] && kill "$KV_XVFB_PID" 2>/dev/null
+  KV_XVFB_PID=
+  return 0
+}
