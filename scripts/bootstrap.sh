@@ -6,6 +6,11 @@
 set -Eeuo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+# One bootstrap at a time on a machine (apt and the caches are shared).
+mkdir -p "${KV_CACHE:-/var/cache/kv-client}"
+exec 9>"${KV_CACHE:-/var/cache/kv-client}/.lock"
+flock 9
+
 PKGS=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
       libc6:i386 wine wine64 libwine-dev xvfb xauth x11-apps cmake ninja-build googletest
       dpkg-dev libboost1.81-tools-dev fonts-wqy-microhei imagemagick python3 ca-certificates)

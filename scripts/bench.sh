@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs and runs each under Wine; extra arguments go to every program
+# (e.g. --benchmark_filter=Load).
+set -Eeuo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${KV_BUILD:-$root/build}
+. "$root/scripts/configure.sh"
+. "$root/scripts/wine-env.sh"
+kv_build "$build"
+kv_wine_start "$build"
+trap kv_wine_stop EXIT
+cd "$build/bin"
+for exe in *_bench.exe; do
+  [ -e "$exe" ] || { echo "no benchmark programs built"; exit 0; }
+  echo "== $exe"
+  LC_ALL=zh_CN.UTF-8 "$KV_WINE" "$exe" "$@"
+done
