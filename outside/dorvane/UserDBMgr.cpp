@@ -1,0 +1,7 @@
+#include "UserDBMgr.h"
+
+UserDBMgr& UserDBMgr::Instance()
+{
+    static UserDBMgr store;
+    return store;
+}
