@@ -1,0 +1,300 @@
+#include "Pack.h"
+
+#include <cstring>
+#include <new>
+
+#include "Convert.h"
+
+const char EMPTY_TEXT_MARKER[4] = {0x23, 0x40, 0x24, 0x23};
+
+namespace {
+
+// Bytes left between the cursor and the end; negative when the cursor is already past it.
+inline long Room(const char* cursor, const char* end)
+{
+    return static_cast<long>(end - cursor);
+}
+
+inline void PutU32(char* p, uint32_t v)
+{
+    p[0] = static_cast<char>(v >> 24);
+    p[1] = static_cast<char>(v >> 16);
+    p[2] = static_cast<char>(v >> 8);
+    p[3] = static_cast<char>(v);
+}
+
+inline uint32_t GetU32(const char* p)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
+inline bool StartsWithMarker(const char* field, int count)
+{
+    return count >= 4 && memcmp(field, EMPTY_TEXT_MARKER, 4) == 0;
+}
+
+// Type byte and count of a counted item (types 6 and 7) with its bytes inside the message.
+bool PutCounted(char** cursor, int type, const char* bytes, int count, const char* end)
+{
+    if (Room(*cursor, end) < 5 || Room(*cursor + 5, end) < count)
+        return false;
+    char* p = *cursor;
+    p[0] = static_cast<char>(type);
+    PutU32(p + 1, static_cast<uint32_t>(count));
+    if (count > 0)
+        memcpy(p + 5, bytes, static_cast<size_t>(count));
+    *cursor = p + 5 + count;
+    return true;
+}
+
+// Where a string reader begins: at the end item (returns 1), at a string item whose count c
+// fits the field and the message (returns 2, sets count), or a failure (returns 0).
+int ReadStringHead(const char* p, const char* end, int fieldSize, int* count)
+{
+    if (Room(p, end) < 1)
+        return 0;
+    if (static_cast<unsigned char>(p[0]) == ITEM_END)
+        return 1;
+    if (p[0] != ITEM_STRING || Room(p, end) < 5)
+        return 0;
+    int c = static_cast<int>(GetU32(p + 1));
+    if (c < 0 || c > fieldSize || Room(p + 5, end) < c)
+        return 0;
+    *count = c;
+    return 2;
+}
+
+} // namespace
+
+Pack::Pack() {}
+Pack::~Pack() {}
+Pack::Pack(const Pack&) {}
+Pack& Pack::operator=(const Pack&)
+{
+    return *this;
+}
+
+bool Pack::putBin(char** cursor, const char* bytes, int count, const char* end)
+{
+    if (count < 0)
+        count = 0;
+    if (count > 0 && !bytes)
+        return false;
+    return PutCounted(cursor, ITEM_BINARY, bytes, count, end);
+}
+
+bool Pack::putUTF8Str(char** cursor, const char* text, const char* end)
+{
+    if (!text || !*text)
+        return PutCounted(cursor, ITEM_STRING, nullptr, 0, end);
+    long room = Room(*cursor, end) - 5;
+    if (room <= 0)
+        return false;
+    // Converted straight into the packet: the conversion itself says whether it fits.
+    char* p = *cursor;
+    int count = MultiToUtf8N(text, -1, p + 5, room > 0x7FFFFFFF ? 0x7FFFFFFF : int(room));
+    if (count <= 0)
+        return false;
+    p[0] = ITEM_STRING;
+    PutU32(p + 1, static_cast<uint32_t>(count));
+    *cursor = p + 5 + count;
+    return true;
+}
+
+bool Pack::putStr(char** cursor, const char* text, const char* end)
+{
+    size_t length = text ? strlen(text) : 0;
+    if (length > static_cast<size_t>(MAX_BODY_LENGTH) * 2)
+        return false;
+    return PutCounted(cursor, ITEM_STRING, text, static_cast<int>(length), end);
+}
+
+bool Pack::putInt(char** cursor, int value, const char* end)
+{
+    if (Room(*cursor, end) < 5)
+        return false;
+    char* p = *cursor;
+    p[0] = ITEM_INT;
+    PutU32(p + 1, static_cast<uint32_t>(value));
+    *cursor = p + 5;
+    return true;
+}
+
+bool Pack::putShort(char** cursor, short value, const char* end)
+{
+    if (Room(*cursor, end) < 3)
+        return false;
+    char* p = *cursor;
+    p[0] = ITEM_SHORT;
+    p[1] = static_cast<char>(static_cast<uint16_t>(value) >> 8);
+    p[2] = static_cast<char>(value);
+    *cursor = p + 3;
+    return true;
+}
+
+bool Pack::putFloat(char** cursor, float value, const char* end)
+{
+    if (Room(*cursor, end) < 5)
+        return false;
+    char* p = *cursor;
+    p[0] = ITEM_FLOAT;
+    memcpy(p + 1, &value, 4);
+    *cursor = p + 5;
+    return true;
+}
+
+bool Pack::putEnd(char** cursor, const char* end)
+{
+    if (Room(*cursor, end) < 1)
+        return false;
+    **cursor = static_cast<char>(ITEM_END);
+    *cursor += 1;
+    return true;
+}
+
+bool Pack::getInt(int* out, const char** cursor, const char* end)
+{
+    const char* p = *cursor;
+    if (Room(p, end) < 1)
+        return false;
+    if (static_cast<unsigned char>(p[0]) == ITEM_END) {
+        *out = 0;
+        return true;
+    }
+    if (p[0] != ITEM_INT || Room(p, end) < 5)
+        return false;
+    *out = static_cast<int>(GetU32(p + 1));
+    *cursor = p + 5;
+    return true;
+}
+
+bool Pack::getShort(short* out, const char** cursor, const char* end)
+{
+    const char* p = *cursor;
+    if (Room(p, end) < 1)
+        return false;
+    if (static_cast<unsigned char>(p[0]) == ITEM_END) {
+        *out = 0;
+        return true;
+    }
+    if (p[0] != ITEM_SHORT || Room(p, end) < 3)
+        return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    *out = static_cast<short>((b[1] << 8) | b[2]);
+    *cursor = p + 3;
+    return true;
+}
+
+bool Pack::getFloat(float* out, const char** cursor, const char* end)
+{
+    const char* p = *cursor;
+    if (Room(p, end) < 1)
+        return false;
+    if (static_cast<unsigned char>(p[0]) == ITEM_END) {
+        *out = 0.0f;
+        return true;
+    }
+    if (p[0] != ITEM_FLOAT || Room(p, end) < 5)
+        return false;
+    memcpy(out, p + 1, 4);
+    *cursor = p + 5;
+    return true;
+}
+
+bool Pack::getStr(char* field, const char** cursor, int fieldSize, const char* end)
+{
+    int count = 0;
+    switch (ReadStringHead(*cursor, end, fieldSize, &count)) {
+    case 0:
+        return false;
+    case 1:
+        if (fieldSize > 0)
+            memset(field, 0, static_cast<size_t>(fieldSize));
+        return true;
+    }
+    if (count > 0) {
+        memcpy(field, *cursor + 5, static_cast<size_t>(count));
+        if (StartsWithMarker(field, count))
+            memset(field, 0, static_cast<size_t>(count));
+    }
+    *cursor += 5 + count;
+    return true;
+}
+
+bool Pack::getUTF8Str(char* field, const char** cursor, int fieldSize, const char* end)
+{
+    int count = 0;
+    switch (ReadStringHead(*cursor, end, fieldSize, &count)) {
+    case 0:
+        return false;
+    case 1:
+        if (fieldSize > 0)
+            memset(field, 0, static_cast<size_t>(fieldSize));
+        return true;
+    }
+    if (count > 0) {
+        // Converted by its count (the item need not carry a NUL) into an area of the field's
+        // size: a text that does not fit with its NUL is a failure, never a truncation.
+        char scratch[1024];
+        char* out = fieldSize <= static_cast<int>(sizeof scratch)
+                        ? scratch
+                        : new (std::nothrow) char[fieldSize];
+        if (!out)
+            return false;
+        int converted = Utf8ToMultiN(*cursor + 5, count, out, fieldSize);
+        bool ok = converted > 0 && converted <= fieldSize;
+        if (ok) {
+            memcpy(field, out, static_cast<size_t>(converted));
+            if (count > converted)
+                memset(field + converted, 0, static_cast<size_t>(count - converted));
+            if (StartsWithMarker(field, converted))
+                memset(field, 0, static_cast<size_t>(converted));
+        }
+        if (out != scratch)
+            delete[] out;
+        if (!ok)
+            return false;
+    }
+    *cursor += 5 + count;
+    return true;
+}
+
+bool Pack::skipToEnd(const char** cursor, const char* end)
+{
+    const char* p = *cursor;
+    while (Room(p, end) >= 1 && static_cast<unsigned char>(p[0]) != ITEM_END) {
+        int size;
+        switch (p[0]) {
+        case ITEM_SHORT:
+            size = 2;
+            break;
+        case ITEM_INT:
+        case ITEM_FLOAT:
+            size = 4;
+            break;
+        case ITEM_INT64:
+            size = 8;
+            break;
+        case ITEM_STRING:
+        case ITEM_BINARY: {
+            if (Room(p + 1, end) < 4)
+                return false;
+            int count = static_cast<int>(GetU32(p + 1));
+            if (count < 0)
+                return false;
+            size = 4 + count;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (Room(p + 1, end) < size)
+            return false;
+        p += 1 + size;
+    }
+    if (Room(p, end) < 1)
+        return false;
+    *cursor = p + 1;
+    return true;
+}

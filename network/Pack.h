@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "NordalApi.h"
+
+// Every message is a 20-byte header of five big-endian 32-bit words followed by a body of
+// typed items.
+struct Head {
+    uint32_t magic;
+    uint32_t length; // body bytes, end item included
+    uint32_t command;
+    uint32_t version;
+    uint32_t result; // 0 from the client; 0 or 200 accepted from the servers
+};
+static_assert(sizeof(Head) == 20, "the header is five 32-bit words");
+static_assert(offsetof(Head, length) == 4 && offsetof(Head, command) == 8 &&
+                  offsetof(Head, version) == 12 && offsetof(Head, result) == 16,
+              "header word offsets");
+
+constexpr int HEAD_SIZE = 20;
+constexpr uint32_t HEAD_MAGIC = 0xC73DFBF0u;
+constexpr uint32_t HEAD_VERSION = 50300; // release 5.3.0
+constexpr int PACKET_SIZE = 102400;      // the packet buffer of every client message
+constexpr int MAX_BODY_LENGTH = 65535;   // the client writes the body length as 16 bits
+
+// Type byte of each body item.
+enum ItemType {
+    ITEM_SHORT = 2,  // 16-bit big-endian
+    ITEM_INT = 3,    // 32-bit big-endian
+    ITEM_FLOAT = 4,  // IEEE single, bytes as in memory
+    ITEM_INT64 = 5,  // 8 bytes; only skipped
+    ITEM_STRING = 6, // 32-bit big-endian count, then the bytes
+    ITEM_BINARY = 7, // 32-bit big-endian count, then the bytes
+    ITEM_END = 127,
+};
+
+// The server's way of sending an empty text: "#@$#".
+extern const char EMPTY_TEXT_MARKER[4];
+
+// Writers and readers of body items. Every operation takes the address of a cursor and the end
+// of the area it may touch: a writer that would pass the end writes nothing and returns false,
+// so a body can neither overrun its packet nor grow past what the 16-bit length can say; a
+// reader that would pass the end of its message fails the decode. On failure the cursor stays
+// where it was.
+class NORDAL_API Pack {
+public:
+    Pack();
+    ~Pack();
+    Pack(const Pack&);
+    Pack& operator=(const Pack&);
+
+    // A negative count is written as 0 with no bytes; missing bytes with a positive count fail.
+    static bool putBin(char** cursor, const char* bytes, int count, const char* end);
+    // Local text converted to UTF-8; the count includes the terminating NUL, which is sent.
+    // An empty (or missing) text gives count 0 and no bytes.
+    static bool putUTF8Str(char** cursor, const char* text, const char* end);
+    // The text's bytes unchanged, without terminator.
+    static bool putStr(char** cursor, const char* text, const char* end);
+    static bool putInt(char** cursor, int value, const char* end);
+    static bool putShort(char** cursor, short value, const char* end);
+    static bool putFloat(char** cursor, float value, const char* end);
+    static bool putEnd(char** cursor, const char* end);
+
+    // At the end item: out = 0 and the cursor stays on it (a body that ends early reads as
+    // zeros from there on).
+    static bool getInt(int* out, const char** cursor, const char* end);
+    static bool getShort(short* out, const char** cursor, const char* end);
+    static bool getFloat(float* out, const char** cursor, const char* end);
+    // A string item into a field of fieldSize bytes; at the end item the field is zero-filled.
+    // A count larger than the field, or negative, fails; the empty-text marker reads as empty.
+    static bool getStr(char* field, const char** cursor, int fieldSize, const char* end);
+    // As getStr, the UTF-8 bytes converted to the local code page; the text and its
+    // terminating NUL must fit the field.
+    static bool getUTF8Str(char* field, const char** cursor, int fieldSize, const char* end);
+    // Skips items up to and past the end item.
+    static bool skipToEnd(const char** cursor, const char* end);
+};

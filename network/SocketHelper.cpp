@@ -1,0 +1,323 @@
+#include "SocketHelper.h"
+
+#include <ctime>
+
+#include <boost/chrono.hpp>
+#include <boost/thread/locks.hpp>
+
+#include "NLSocket.h"
+#include "NetLog.h"
+
+namespace {
+
+const char* const kClass = "SocketHelper";
+
+void SleepMs(int ms)
+{
+    boost::this_thread::sleep_for(boost::chrono::milliseconds(ms));
+}
+
+void SleepUs(int us)
+{
+    boost::this_thread::sleep_for(boost::chrono::microseconds(us));
+}
+
+} // namespace
+
+SocketHelper::SocketHelper(const std::string& host, int port, INetCallback* callback, int mode)
+    : m_host(host), m_port(port), m_callback(callback), m_mode(mode), m_sendQueue(new MyBuffer())
+{
+    NET_LOG(kClass, "SocketHelper::SocketHelper()");
+    boost::lock_guard<boost::mutex> lock(m_stateLock);
+    m_connectThread = startThread(&SocketHelper::threadConnectServer);
+}
+
+SocketHelper::~SocketHelper()
+{
+    // An owner that forgot ReleaseResouce must not leave threads running on a freed object.
+    bool running;
+    {
+        boost::lock_guard<boost::mutex> lock(m_stateLock);
+        running = m_connectThread || m_recvThread || m_sendThread;
+    }
+    if (running)
+        ReleaseResouce();
+    NET_LOG(kClass, "SocketHelper::~SocketHelper() end");
+}
+
+boost::shared_ptr<boost::thread> SocketHelper::startThread(void (SocketHelper::*body)())
+{
+    return boost::shared_ptr<boost::thread>(new boost::thread([this, body] { runThread(body); }));
+}
+
+void SocketHelper::runThread(void (SocketHelper::*body)())
+{
+    boost::shared_ptr<SocketHelper> keepAlive;
+    (this->*body)();
+    boost::lock_guard<boost::mutex> lock(m_stateLock);
+    if (m_selfRef && m_selfThread == boost::this_thread::get_id())
+        keepAlive.swap(m_selfRef);
+    // The lock is released before keepAlive, which may free this object.
+}
+
+boost::shared_ptr<NL::Socket> SocketHelper::currentSocket()
+{
+    boost::lock_guard<boost::mutex> lock(m_stateLock);
+    return m_socket;
+}
+
+INetCallback* SocketHelper::currentCallback()
+{
+    boost::lock_guard<boost::mutex> lock(m_stateLock);
+    return m_callback;
+}
+
+void SocketHelper::reportError(int code)
+{
+    if (m_errorReported.exchange(true))
+        return;
+    if (INetCallback* callback = currentCallback())
+        callback->onSocketError(code);
+}
+
+void SocketHelper::threadConnectServer()
+{
+    bool connected = false;
+    try {
+        for (int attempt = 0; attempt < CONNECT_TRIES && !connected; ++attempt) {
+            NET_LOG(kClass, "threadConnectServer threadConnectServer threadConnectServer try [%d]",
+                    attempt);
+            boost::shared_ptr<NL::Socket> socket(
+                new NL::Socket(m_host, static_cast<unsigned short>(m_port),
+                               [] { boost::this_thread::interruption_point(); }));
+            {
+                boost::lock_guard<boost::mutex> lock(m_stateLock);
+                m_socket = socket;
+            }
+            int size = RCVBUF_SIZE;
+            SOCKET handle = socket->handle();
+            if (handle != INVALID_SOCKET && handle > 0 &&
+                setsockopt(handle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size),
+                           sizeof size) == 0) {
+                connected = true;
+                break;
+            }
+            SleepMs(1000);
+        }
+    } catch (const NL::Exception& e) {
+        NET_LOG(kClass, "SocketHelper::threadConnectServer() %s [%d]", e.what(),
+                e.nativeErrorCode());
+    } catch (const boost::thread_interrupted&) {
+    } catch (const std::exception& e) {
+        NET_LOG(kClass, "SocketHelper::threadConnectServer() %s", e.what());
+    }
+
+    if (connected) {
+        try {
+            boost::lock_guard<boost::mutex> lock(m_stateLock);
+            bool pic = m_mode != MODE_MAIN;
+            m_sendThread =
+                startThread(pic ? &SocketHelper::threadSendPicData : &SocketHelper::threadSendData);
+            m_recvThread = startThread(pic ? &SocketHelper::threadRecvPicData
+                                           : &SocketHelper::threadWaitingForData);
+        } catch (const std::exception& e) {
+            NET_LOG(kClass, "SocketHelper::threadConnectServer() %s", e.what());
+            connected = false;
+        }
+    }
+    if (!connected) {
+        // A connection without its threads is no connection.
+        boost::lock_guard<boost::mutex> lock(m_stateLock);
+        if (!m_sendThread && !m_recvThread)
+            m_socket.reset();
+    }
+    if (INetCallback* callback = currentCallback())
+        callback->onConnect(connected ? 0 : 1);
+    NET_LOG(kClass, "threadConnectServer threadConnectServer --- end ---");
+}
+
+void SocketHelper::threadWaitingForData()
+{
+    char buffer[READ_BUFFER];
+    try {
+        for (;;) {
+            SleepMs(1);
+            boost::shared_ptr<NL::Socket> socket = currentSocket();
+            if (!socket)
+                break;
+            size_t waiting = socket->nextReadSize();
+            if (waiting > 0) {
+                SleepUs(1);
+                socket = currentSocket();
+                if (!socket)
+                    break;
+                size_t want = waiting < size_t(READ_CHUNK) ? waiting : size_t(READ_CHUNK);
+                size_t got = socket->read(buffer, want);
+                buffer[got] = 0;
+                INetCallback* callback = currentCallback();
+                if (got > 0 && callback)
+                    callback->onRecv(buffer, static_cast<int>(got));
+            }
+            Sleep(1);
+        }
+    } catch (const NL::Exception& e) {
+        NET_LOG(kClass, "SocketHelper::threadWaitingForData() %s [%d]", e.what(),
+                e.nativeErrorCode());
+        reportError(e.nativeErrorCode());
+    } catch (const boost::thread_interrupted&) {
+    }
+    NET_LOG(kClass, "threadWaitingForData threadWaitingForData end");
+}
+
+void SocketHelper::threadSendData()
+{
+    try {
+        for (;;) {
+            SleepMs(1);
+            boost::shared_ptr<NL::Socket> socket = currentSocket();
+            if (!socket)
+                break;
+            boost::lock_guard<boost::mutex> lock(m_sendLock);
+            if (m_sendQueue->length() > 0) {
+                SleepUs(1);
+                socket->send(m_sendQueue->data(), static_cast<size_t>(m_sendQueue->length()));
+                m_sendQueue->clear();
+            }
+        }
+    } catch (const NL::Exception& e) {
+        NET_LOG(kClass, "SocketHelper::threadSendData() %s [%d]", e.what(), e.nativeErrorCode());
+        reportError(e.nativeErrorCode());
+    } catch (const boost::thread_interrupted&) {
+    }
+    NET_LOG(kClass, "threadSendData threadSendData end");
+}
+
+void SocketHelper::threadRecvPicData()
+{
+    char buffer[READ_BUFFER];
+    time_t lastArrival = time(nullptr);
+    bool idle = false;
+    try {
+        for (;;) {
+            SleepMs(1);
+            boost::shared_ptr<NL::Socket> socket = currentSocket();
+            if (!socket)
+                break;
+            size_t waiting = socket->nextReadSize();
+            if (waiting > 0) {
+                lastArrival = time(nullptr);
+                SleepUs(1);
+                socket = currentSocket();
+                if (!socket)
+                    break;
+                size_t want = waiting < size_t(READ_CHUNK) ? waiting : size_t(READ_CHUNK);
+                size_t got = socket->read(buffer, want);
+                buffer[got] = 0;
+                if (INetCallback* callback = currentCallback())
+                    callback->onRecv(buffer, static_cast<int>(got));
+            }
+            Sleep(1);
+            if (time(nullptr) - lastArrival >= PIC_IDLE_SECONDS) {
+                idle = true;
+                break;
+            }
+            INetCallback* callback = currentCallback();
+            if (callback && callback->isFinished())
+                break;
+        }
+    } catch (const NL::Exception& e) {
+        NET_LOG(kClass, "SocketHelper::threadRecvPicData() %s [%d]", e.what(), e.nativeErrorCode());
+        reportError(e.nativeErrorCode());
+    } catch (const boost::thread_interrupted&) {
+    }
+    if (idle)
+        reportError(0);
+}
+
+void SocketHelper::threadSendPicData()
+{
+    try {
+        for (;;) {
+            SleepMs(1);
+            boost::shared_ptr<NL::Socket> socket = currentSocket();
+            if (!socket)
+                break;
+            {
+                boost::lock_guard<boost::mutex> lock(m_sendLock);
+                if (m_sendQueue->length() > 0) {
+                    SleepUs(1);
+                    socket->send(m_sendQueue->data(), static_cast<size_t>(m_sendQueue->length()));
+                    m_sendQueue->clear();
+                }
+            }
+            INetCallback* callback = currentCallback();
+            if (callback && callback->isFinished())
+                break;
+        }
+    } catch (const NL::Exception& e) {
+        NET_LOG(kClass, "SocketHelper::threadSendPicData() %s [%d]", e.what(), e.nativeErrorCode());
+        reportError(e.nativeErrorCode());
+    } catch (const boost::thread_interrupted&) {
+    }
+}
+
+void SocketHelper::send(const char* data, int length)
+{
+    boost::lock_guard<boost::mutex> lock(m_sendLock);
+    m_sendQueue->append(data, length);
+}
+
+bool SocketHelper::sendDirect(const char* data, int length)
+{
+    if (!data || length <= 0)
+        return false;
+    boost::shared_ptr<NL::Socket> socket = currentSocket();
+    if (!socket)
+        return false;
+    try {
+        socket->send(data, static_cast<size_t>(length));
+        return true;
+    } catch (const NL::Exception& e) {
+        NET_LOG(kClass, "SocketHelper::sendDirect() %s [%d]", e.what(), e.nativeErrorCode());
+        reportError(e.nativeErrorCode());
+        return false;
+    }
+}
+
+void SocketHelper::stopThread(boost::shared_ptr<boost::thread>& slot, int logFound, int logMissing)
+{
+    boost::shared_ptr<boost::thread> thread;
+    {
+        boost::lock_guard<boost::mutex> lock(m_stateLock);
+        thread.swap(slot);
+    }
+    if (!thread) {
+        NET_LOG(kClass, "InterruptThread InterruptThread InterruptThread %d", logMissing);
+        return;
+    }
+    if (thread->get_id() == boost::this_thread::get_id()) {
+        // Released from inside one of its own callbacks: this thread finds no socket on its
+        // next pass and ends; the object stays alive until then.
+        boost::lock_guard<boost::mutex> lock(m_stateLock);
+        m_selfRef = weak_from_this().lock();
+        m_selfThread = thread->get_id();
+        thread->detach();
+    } else {
+        thread->interrupt();
+        thread->join();
+    }
+    NET_LOG(kClass, "InterruptThread InterruptThread InterruptThread %d", logFound);
+}
+
+void SocketHelper::ReleaseResouce()
+{
+    stopThread(m_connectThread, 1, 2);
+    stopThread(m_recvThread, 3, 4);
+    stopThread(m_sendThread, 5, 6);
+    boost::shared_ptr<NL::Socket> socket;
+    {
+        boost::lock_guard<boost::mutex> lock(m_stateLock);
+        socket.swap(m_socket);
+        m_callback = nullptr;
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/thread.hpp>
+
+#include "INetCallback.h"
+#include "MyBuffer.h"
+
+namespace NL {
+class Socket;
+}
+
+// One TCP connection to one server with the threads that connect it, write its send queue and
+// read what arrives; raw bytes and events go to the owner's INetCallback. Owners hold it through
+// a shared pointer and call ReleaseResouce before they drop it.
+class SocketHelper : public boost::enable_shared_from_this<SocketHelper> {
+public:
+    static constexpr int MODE_MAIN = 0; // main or file server
+    static constexpr int MODE_PIC = 1;  // picture server: idle limit, isFinished
+    static constexpr int READ_BUFFER = 16384;
+    static constexpr int READ_CHUNK = READ_BUFFER - 2; // a zero byte stays after the data
+    static constexpr int RCVBUF_SIZE = 8192;
+    static constexpr int CONNECT_TRIES = 5;
+    static constexpr int PIC_IDLE_SECONDS = 20;
+
+    // Starts the connect thread at once.
+    SocketHelper(const std::string& host, int port, INetCallback* callback, int mode);
+    ~SocketHelper();
+    SocketHelper(const SocketHelper&) = delete;
+    SocketHelper& operator=(const SocketHelper&) = delete;
+
+    // Queues the bytes for the send thread; dropped when the queue cannot take them.
+    void send(const char* data, int length);
+    // Writes at once on the calling thread, bypassing the queue.
+    bool sendDirect(const char* data, int length);
+    // Stops and joins the threads (never the calling one), drops the socket and the callback.
+    void ReleaseResouce();
+
+private:
+    void threadConnectServer();
+    void threadWaitingForData();
+    void threadSendData();
+    void threadRecvPicData();
+    void threadSendPicData();
+
+    // Runs a thread body; a thread that released its own connection keeps the object alive
+    // until the body has returned.
+    void runThread(void (SocketHelper::*body)());
+    boost::shared_ptr<boost::thread> startThread(void (SocketHelper::*body)());
+    boost::shared_ptr<NL::Socket> currentSocket();
+    INetCallback* currentCallback();
+    // Reports a failure to the owner, once per connection.
+    void reportError(int code);
+    // Stops one thread: interrupt and join, or only let go when it is the calling thread.
+    void stopThread(boost::shared_ptr<boost::thread>& slot, int logFound, int logMissing);
+
+    boost::shared_ptr<NL::Socket> m_socket;
+    std::string m_host;
+    int m_port;
+    INetCallback* m_callback;
+    int m_mode;
+    boost::shared_ptr<MyBuffer> m_sendQueue;
+    boost::mutex m_sendLock;
+    boost::shared_ptr<boost::thread> m_connectThread;
+    boost::shared_ptr<boost::thread> m_recvThread;
+    boost::shared_ptr<boost::thread> m_sendThread;
+
+    // Guards the socket, callback and thread pointers shared by the connection's threads.
+    boost::mutex m_stateLock;
+    std::atomic<bool> m_errorReported{false};
+    boost::shared_ptr<SocketHelper> m_selfRef;
+    boost::thread::id m_selfThread;
+};
