@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 
 #include "CritSec.h"
 
@@ -13,9 +14,12 @@ CCritSec& JournalLock()
     return lock;
 }
 
-std::vector<StoreCall>& Journal()
+// A long-running program keeps only the latest calls.
+const size_t kLimit = 100000;
+
+std::deque<StoreCall>& Journal()
 {
-    static std::vector<StoreCall> calls;
+    static std::deque<StoreCall> calls;
     return calls;
 }
 
@@ -24,13 +28,15 @@ std::vector<StoreCall>& Journal()
 void StoreJournal::Record(const char* name, std::vector<std::string> args)
 {
     CAutoLock hold(&JournalLock());
+    if (Journal().size() >= kLimit)
+        Journal().pop_front();
     Journal().push_back(StoreCall{name, std::move(args)});
 }
 
 std::vector<StoreCall> StoreJournal::Calls()
 {
     CAutoLock hold(&JournalLock());
-    return Journal();
+    return std::vector<StoreCall>(Journal().begin(), Journal().end());
 }
 
 void StoreJournal::Clear()

@@ -15,7 +15,7 @@ struct StoreCall {
 };
 
 // The order in which the store's operations were called, kept so that the modules using the
-// store can be checked against it. Safe to call from any thread.
+// store can be checked against it (the latest 100000 calls). Safe to call from any thread.
 class DORVANE_API StoreJournal {
 public:
     static void Record(const char* name, std::vector<std::string> args = {});

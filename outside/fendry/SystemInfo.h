@@ -22,5 +22,5 @@ FENDRY_API const wchar_t* SystemOSName(const SystemVersion& version);
 FENDRY_API bool GetSystemVersion(SystemVersion* version);
 
 // Writes the running Windows version's name, or "unknown OperatingSystem", into buffer of size
-// characters (zero-filled first, cut to fit, always terminated).
-FENDRY_API void GetSystemOSInfo(wchar_t* buffer, int size);
+// characters (zero-filled first, cut to fit, always terminated). Callers pass 100.
+FENDRY_API void GetSystemOSInfo(wchar_t* buffer, int size = 100);
