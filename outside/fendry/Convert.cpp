@@ -39,6 +39,9 @@ int NarrowFromWide(UINT codePage, const wchar_t* text, int length, char* out, in
     int n = WideLength(text, length);
     if (n == 0)
         return 1;
+    // A zero output size would ask for the needed size instead of converting.
+    if (outSize == 1)
+        return 0;
     int written = WideCharToMultiByte(codePage, 0, text, n, out, outSize - 1, nullptr, nullptr);
     if (written <= 0) {
         out[0] = '\0';
@@ -58,6 +61,8 @@ int WideFromNarrow(UINT codePage, const char* text, int length, wchar_t* out, in
     int n = NarrowLength(text, length);
     if (n == 0)
         return 1;
+    if (outSize == 1)
+        return 0;
     int written = MultiByteToWideChar(codePage, 0, text, n, out, outSize - 1);
     if (written <= 0) {
         out[0] = L'\0';
