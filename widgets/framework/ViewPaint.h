@@ -1,0 +1,47 @@
+#pragma once
+
+#include <windows.h>
+
+class CTView;
+class CxImage;
+
+// Small pieces shared by the views that draw skin pictures and take mouse clicks.
+
+// Loads a PNG file into `picture`; false leaves it empty.
+bool ViewLoadPng(CxImage* picture, const wchar_t* path);
+
+// Allocates `count` pictures cut from `source` by `rects` (right and bottom exclusive); a rect
+// that lies outside the source leaves its piece empty. NULL when the array cannot be allocated.
+CxImage* ViewCutPieces(const CxImage& source, const RECT* rects, int count);
+
+// Draws `picture` stretched to cx x cy at (x, y). Nothing for NULL, an empty picture or a size
+// that is not positive (a computed size must never fall into the kit's "natural size" value).
+void ViewDrawPicture(const CxImage* picture, HDC hdc, int x, int y, int cx, int cy,
+                     bool smooth = false);
+// Draws `picture` at its own size at (x, y).
+void ViewDrawNatural(const CxImage* picture, HDC hdc, int x, int y);
+
+// The grey copy of `picture`, made on first use and kept in *cache; the owner frees the cache
+// whenever the picture changes. NULL when there is nothing to grey.
+const CxImage* ViewGreyCopy(const CxImage* picture, CxImage** cache);
+
+// Clips `hdc` to `shape` intersected with the clip the DC had, and puts that clip back when it
+// goes out of scope. Takes ownership of `shape`.
+class ViewClip {
+public:
+    ViewClip(HDC hdc, HRGN shape);
+    ~ViewClip();
+    ViewClip(const ViewClip&) = delete;
+    ViewClip& operator=(const ViewClip&) = delete;
+
+private:
+    HDC m_hdc;
+    HRGN m_saved; // NULL: the DC had no clip region
+};
+
+// Mouse messages carry signed 16-bit coordinates.
+POINT ViewPointFromLParam(LPARAM lParam);
+// WM_NCHITTEST: 1 when the screen point in lParam, mapped to the host's client area, lies in
+// the view as its ancestors show it.
+int ViewHitTestScreen(CTView* view, HWND host, LPARAM lParam);
+void ViewSetSystemCursor(LPCWSTR cursor);

@@ -1,0 +1,375 @@
+#include "WindowMenu.h"
+
+#include <new>
+
+#include "CxImage.h"
+#include "View.h"
+
+namespace {
+
+const int kRowHeight = 30;
+const BYTE kHot = 0x1;
+const BYTE kEnabled = 0x4;
+const int kCorner = 4;
+
+const COLORREF kHotFill = 0x886BDD;
+const COLORREF kGreyHotFill = 0xB8A7EB;
+const COLORREF kGreyText = 0x6D6D6D;
+const COLORREF kRowLine = 0xF2EDE6;
+
+POINT UnsignedPoint(LPARAM lParam)
+{
+    return {static_cast<LONG>(LOWORD(lParam)), static_cast<LONG>(HIWORD(lParam))};
+}
+
+} // namespace
+
+CTWindowMenu::CTWindowMenu()
+    : m_hFont(nullptr), m_bkColor(0xFFFFFF), m_szItems{}, m_nCount(0), m_nHotItem(-1),
+      m_nFadeStep(1), m_flags{}, m_bTracked(0), m_pBorder(nullptr), m_nTimerId(0),
+      m_pOwner(nullptr), m_bReported(1), m_bClosing(0)
+{
+}
+
+CTWindowMenu::~CTWindowMenu()
+{
+    // The owner may be going away itself (a view deleting its menu): it is told nothing now.
+    m_pOwner = nullptr;
+    DestroyWindow();
+    delete m_pBorder;
+    m_pBorder = nullptr;
+}
+
+int CTWindowMenu::AddMenuItem(const wchar_t* text)
+{
+    if (!text || m_nCount >= MENU_MAX_ITEMS)
+        return 0;
+    ViewCopyText(m_szItems[m_nCount], text, 260);
+    ++m_nCount;
+    return 0;
+}
+
+int CTWindowMenu::SetMenuFont(HFONT font)
+{
+    m_hFont = font;
+    return 0;
+}
+
+int CTWindowMenu::SetBackGroundColor(COLORREF color)
+{
+    m_bkColor = color;
+    return 0;
+}
+
+int CTWindowMenu::ShowWindowMenu(int show, RECT* rect, CTView* owner, UINT mask)
+{
+    // A menu that is open is closed first, so its own opening gets its answer.
+    if (IsWindow())
+        Close(MENU_DISMISSED);
+    if (!show)
+        return 0;
+    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"TOOLTIP", nullptr,
+                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, nullptr, nullptr, 0))
+        return 0;
+    m_pOwner = owner;
+    m_bReported = 0;
+    for (BYTE& flag : m_flags)
+        flag = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (mask & (1u << i))
+            m_flags[i] |= kEnabled;
+    }
+    RECT place = rect ? *rect : RECT{200, 200, 400, 400};
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, SWP_SHOWWINDOW);
+    return 0;
+}
+
+void CTWindowMenu::Report(int item)
+{
+    if (m_bReported)
+        return;
+    m_bReported = 1;
+    if (m_pOwner)
+        m_pOwner->DoWithMenuEvent(item);
+}
+
+void CTWindowMenu::Close(int item)
+{
+    Report(item);
+    // Destroying the focused window sends it WM_KILLFOCUS, which lands here again.
+    if (m_bClosing)
+        return;
+    m_bClosing = 1;
+    if (m_nTimerId && IsWindow())
+        KillTimer(m_hWnd, m_nTimerId);
+    m_nTimerId = 0;
+    DestroyWindow();
+    m_bClosing = 0;
+}
+
+LRESULT CTWindowMenu::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE: {
+        delete m_pBorder;
+        m_pBorder = new (std::nothrow) CxImage;
+        if (m_pBorder && !m_pBorder->LoadResource(WexelModuleInstance(), MAKEINTRESOURCEW(118),
+                                                  L"PNG", CXIMAGE_FORMAT_PNG)) {
+            delete m_pBorder;
+            m_pBorder = nullptr;
+        }
+        SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        SetLayeredWindowAttributes(hwnd, 0, 0, LWA_ALPHA);
+        m_nTimerId = SetTimer(hwnd, TIMER_MENU_FADE, 50, nullptr);
+        return 0;
+    }
+    case WM_DESTROY:
+        // A window destroyed from outside (its owner window going, ShowWindowMenu (0)) still
+        // ends its opening with an answer.
+        Report(MENU_DISMISSED);
+        delete m_pBorder;
+        m_pBorder = nullptr;
+        m_nHotItem = -1;
+        m_bTracked = 0;
+        m_nTimerId = 0;
+        m_nFadeStep = 1;
+        for (BYTE& flag : m_flags)
+            flag = 0;
+        return 1;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN:
+        return OnLButtonDown(hwnd, message, wParam, lParam);
+    case WM_SIZE: {
+        RECT client;
+        ::GetClientRect(hwnd, &client);
+        SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, client.right, client.bottom, 4, 4), TRUE);
+        return 1;
+    }
+    case WM_KILLFOCUS:
+        Close(MENU_DISMISSED);
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        DrawMenu(hdc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        return OnKeyDown(hwnd, message, wParam, lParam);
+    case WM_KEYUP:
+        return OnKeyUp(hwnd, message, wParam, lParam);
+    case WM_TIMER:
+        OnTimer(hwnd, message, wParam, lParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (!m_bTracked) {
+            TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
+            m_bTracked = TrackMouseEvent(&track) ? 1 : 0;
+        }
+        return OnMouseMove(hwnd, message, wParam, lParam);
+    case WM_LBUTTONUP:
+        return OnLButtonUp(hwnd, message, wParam, lParam);
+    case WM_MOUSELEAVE:
+        m_bTracked = 0;
+        OnMouseLeave(hwnd, message, wParam, lParam);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CTWindowMenu::OnTimer(HWND hwnd, UINT, WPARAM wParam, LPARAM)
+{
+    if (wParam != TIMER_MENU_FADE)
+        return 0;
+    const int s = m_nFadeStep;
+    if (s > 0 && s * s * s < 255) {
+        SetLayeredWindowAttributes(hwnd, 0, static_cast<BYTE>(s * s * s), LWA_ALPHA);
+        ++m_nFadeStep;
+    } else {
+        m_nFadeStep = 0;
+        SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA);
+        KillTimer(hwnd, TIMER_MENU_FADE);
+        m_nTimerId = 0;
+    }
+    return 0;
+}
+
+LRESULT CTWindowMenu::OnMouseMove(HWND hwnd, UINT, WPARAM, LPARAM lParam)
+{
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    POINT point = UnsignedPoint(lParam);
+    if (!::PtInRect(&client, point))
+        return 0;
+    for (int i = 0; i < m_nCount; ++i) {
+        RECT row = {client.left, client.top + kRowHeight * i, client.right,
+                    client.top + kRowHeight * (i + 1)};
+        if (::PtInRect(&row, point)) {
+            m_nHotItem = i;
+            m_flags[i] |= kHot;
+        } else {
+            m_flags[i] &= static_cast<BYTE>(~kHot);
+        }
+    }
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    return 1;
+}
+
+LRESULT CTWindowMenu::OnMouseLeave(HWND hwnd, UINT, WPARAM, LPARAM)
+{
+    m_nHotItem = -1;
+    bool hadHot = false;
+    for (BYTE& flag : m_flags) {
+        if (flag & kHot)
+            hadHot = true;
+        flag &= static_cast<BYTE>(~kHot);
+    }
+    if (hadHot)
+        ::InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+void CTWindowMenu::MoveHot(int next, int previous)
+{
+    m_nHotItem = next;
+    m_flags[next] |= kHot;
+    if (previous != next)
+        m_flags[previous] &= static_cast<BYTE>(~kHot);
+    if (IsWindow())
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+LRESULT CTWindowMenu::OnKeyDown(HWND, UINT, WPARAM wParam, LPARAM)
+{
+    if (wParam == VK_ESCAPE) {
+        Close(MENU_DISMISSED);
+        return 1;
+    }
+    if (wParam == VK_DOWN && m_nCount > 0) {
+        int next = m_nHotItem + 1;
+        if (next >= m_nCount || next < 0)
+            next = 0;
+        MoveHot(next, next == 0 ? m_nCount - 1 : next - 1);
+    }
+    return 0;
+}
+
+LRESULT CTWindowMenu::OnKeyUp(HWND, UINT, WPARAM wParam, LPARAM)
+{
+    if (wParam == VK_UP && m_nCount > 0) {
+        int next = m_nHotItem - 1;
+        if (next < 0 || next >= m_nCount)
+            next = m_nCount - 1;
+        MoveHot(next, next == m_nCount - 1 ? 0 : next + 1);
+    }
+    return 1;
+}
+
+LRESULT CTWindowMenu::OnLButtonDown(HWND, UINT, WPARAM, LPARAM)
+{
+    return 1;
+}
+
+LRESULT CTWindowMenu::OnLButtonUp(HWND hwnd, UINT, WPARAM, LPARAM lParam)
+{
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    POINT point = UnsignedPoint(lParam);
+    if (!::PtInRect(&client, point))
+        return 0;
+    const int row = (point.y - client.top) / kRowHeight;
+    if (row < m_nCount) {
+        if (!(m_flags[row] & kEnabled))
+            return 1;
+        Report(row);
+    }
+    Close(MENU_DISMISSED);
+    return 1;
+}
+
+int CTWindowMenu::DrawMenu(HDC hdc)
+{
+    if (!IsWindow())
+        return 0;
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    if (w <= 0 || h <= 0)
+        return 0;
+    HDC memory = CreateCompatibleDC(hdc);
+    HBITMAP bitmap = CreateCompatibleBitmap(hdc, w, h);
+    if (!memory || !bitmap) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        if (memory)
+            DeleteDC(memory);
+        return 0;
+    }
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HBRUSH back = CreateSolidBrush(m_bkColor);
+    FillRect(memory, &client, back);
+    DeleteObject(back);
+    SetBkMode(memory, TRANSPARENT);
+    HGDIOBJ oldFont = m_hFont ? SelectObject(memory, m_hFont) : nullptr;
+    const COLORREF plainText = GetTextColor(memory);
+    HPEN linePen = CreatePen(PS_SOLID, 1, kRowLine);
+    for (int i = 0; i < m_nCount; ++i) {
+        RECT row = {client.left, client.top + kRowHeight * i, client.right,
+                    client.top + kRowHeight * (i + 1)};
+        const bool enabled = (m_flags[i] & kEnabled) != 0;
+        const bool hot = (m_flags[i] & kHot) != 0;
+        COLORREF text = enabled ? plainText : kGreyText;
+        if (hot) {
+            HBRUSH fill = CreateSolidBrush(enabled ? kHotFill : kGreyHotFill);
+            FillRect(memory, &row, fill);
+            DeleteObject(fill);
+            if (enabled)
+                text = 0xFFFFFF;
+        }
+        ::SetTextColor(memory, text);
+        DrawTextW(memory, m_szItems[i], -1, &row, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        HGDIOBJ oldPen = SelectObject(memory, linePen);
+        MoveToEx(memory, row.left + 2, row.bottom - 1, nullptr);
+        LineTo(memory, row.right - 2, row.bottom - 1);
+        SelectObject(memory, oldPen);
+    }
+    DeleteObject(linePen);
+    ::SetTextColor(memory, plainText);
+    DrawWindowBorder(memory, client);
+    BitBlt(hdc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
+    if (oldFont)
+        SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return 0;
+}
+
+int CTWindowMenu::DrawWindowBorder(HDC hdc, RECT& rect)
+{
+    if (!m_pBorder || !m_pBorder->IsValid())
+        return 0;
+    const int r = kCorner;
+    CxImage edge;
+    if (m_pBorder->Crop(0, r + 1, 1, r + 2, &edge)) {
+        edge.Draw(hdc, 0, rect.top + r, 1, rect.bottom - r);
+        edge.Draw(hdc, r, 0, rect.right - r, 1);
+        edge.Draw(hdc, rect.right - 2, r, rect.right - 1, rect.bottom - r);
+        edge.Draw(hdc, r, rect.bottom - 2, rect.right - r, rect.bottom - 1);
+    }
+    // Corner pieces side by side: top-left, bottom-left, bottom-right, top-right.
+    const POINT corners[] = {{rect.left, rect.top},
+                             {rect.left, rect.bottom - 5},
+                             {rect.right - 5, rect.bottom - 5},
+                             {rect.right - 5, rect.top}};
+    for (int i = 0; i < 4; ++i) {
+        CxImage piece;
+        if (m_pBorder->Crop(i * (r + 1), 0, i * (r + 1) + r, r, &piece))
+            piece.Draw(hdc, corners[i].x, corners[i].y);
+    }
+    return 0;
+}
