@@ -19,9 +19,9 @@ int MyBuffer::append(const char* bytes, int count)
     if (!bytes || count <= 0)
         return -1;
     if (count > m_capacity - m_length) {
-        int needed = m_length + count;
         if (count > m_limit)
             return -1;
+        int needed = m_length + count;
         int grown;
         if (needed < MIDDLE_CAPACITY)
             grown = MIDDLE_CAPACITY;

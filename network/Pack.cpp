@@ -93,7 +93,7 @@ bool Pack::putUTF8Str(char** cursor, const char* text, const char* end)
         return false;
     // Converted straight into the packet: the conversion itself says whether it fits.
     char* p = *cursor;
-    int count = MultiToUtf8N(text, -1, p + 5, room > 0x7FFFFFFF ? 0x7FFFFFFF : int(room));
+    int count = MultiToUtf8N(text, -1, p + 5, static_cast<int>(room));
     if (count <= 0)
         return false;
     p[0] = ITEM_STRING;
