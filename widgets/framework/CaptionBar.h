@@ -25,7 +25,7 @@ struct tagButtonInfo {
     wchar_t szToolTip[64];
 };
 
-static_assert(sizeof(tagButtonInfo) == 156, "tagButtonInfo layout");
+static_assert(sizeof(void*) != 4 || (sizeof(tagButtonInfo) == 156), "tagButtonInfo layout");
 
 // The title bar of a skinned window: icon, title and up to four caption buttons cut from one
 // 72 x 54 picture (columns minimize, maximize, restore, close; rows normal, hover, pressed).
@@ -77,5 +77,6 @@ protected:
     DWORD m_dwButtonStyle;
 };
 
-static_assert(sizeof(CCaptionBar) == sizeof(CTView) + 4 + 4 + 1024 + 4 + 4 + 4 * 156 + 4,
+static_assert(sizeof(void*) != 4 ||
+                  sizeof(CCaptionBar) == sizeof(CTView) + 4 + 4 + 1024 + 4 + 4 + 4 * 156 + 4,
               "CCaptionBar layout");

@@ -53,21 +53,22 @@ BOOL CALLBACK RecordChild(HWND child, LPARAM lParam)
 struct CSWindowLayout {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(CSWindow, m_dwInitStyle) == 12);
-    static_assert(offsetof(CSWindow, m_pCaptionBar) == 36);
-    static_assert(offsetof(CSWindow, m_container) == 44);
-    static_assert(offsetof(CSWindow, m_hFont) == 44 + sizeof(CTContainer));
-    static_assert(offsetof(CSWindow, m_toolTip) == 48 + sizeof(CTContainer));
-    static_assert(offsetof(CSWindow, m_bEnableToolTip) ==
-                  48 + sizeof(CTContainer) + sizeof(CSToolTipWindow));
-    static_assert(offsetof(CSWindow, m_bStretch) ==
-                  64 + sizeof(CTContainer) + sizeof(CSToolTipWindow));
-    static_assert(offsetof(CSWindow, m_bClosing) ==
-                  80 + sizeof(CTContainer) + sizeof(CSToolTipWindow));
-    static_assert(offsetof(CSWindow, m_bCloseAnimateDisabled) ==
-                  81 + sizeof(CTContainer) + sizeof(CSToolTipWindow));
-    static_assert(offsetof(CSWindow, m_nRoundWidth) ==
-                  84 + sizeof(CTContainer) + sizeof(CSToolTipWindow));
+    static_assert(sizeof(void*) != 4 || (offsetof(CSWindow, m_dwInitStyle) == 12));
+    static_assert(sizeof(void*) != 4 || (offsetof(CSWindow, m_pCaptionBar) == 36));
+    static_assert(sizeof(void*) != 4 || (offsetof(CSWindow, m_container) == 44));
+    static_assert(sizeof(void*) != 4 || (offsetof(CSWindow, m_hFont) == 44 + sizeof(CTContainer)));
+    static_assert(sizeof(void*) != 4 ||
+                  (offsetof(CSWindow, m_toolTip) == 48 + sizeof(CTContainer)));
+    static_assert(sizeof(void*) != 4 || (offsetof(CSWindow, m_bEnableToolTip) ==
+                                         48 + sizeof(CTContainer) + sizeof(CSToolTipWindow)));
+    static_assert(sizeof(void*) != 4 || (offsetof(CSWindow, m_bStretch) ==
+                                         64 + sizeof(CTContainer) + sizeof(CSToolTipWindow)));
+    static_assert(sizeof(void*) != 4 || (offsetof(CSWindow, m_bClosing) ==
+                                         80 + sizeof(CTContainer) + sizeof(CSToolTipWindow)));
+    static_assert(sizeof(void*) != 4 || (offsetof(CSWindow, m_bCloseAnimateDisabled) ==
+                                         81 + sizeof(CTContainer) + sizeof(CSToolTipWindow)));
+    static_assert(sizeof(void*) != 4 || (offsetof(CSWindow, m_nRoundWidth) ==
+                                         84 + sizeof(CTContainer) + sizeof(CSToolTipWindow)));
 #pragma GCC diagnostic pop
 };
 

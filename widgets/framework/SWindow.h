@@ -94,6 +94,8 @@ protected:
     friend struct CSWindowLayout;
 };
 
-static_assert(sizeof(CSWindow) == sizeof(CBaseWindow) + 8 * 4 + sizeof(CTContainer) + 4 +
-                                      sizeof(CSToolTipWindow) + 4 * 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4,
+static_assert(sizeof(void*) != 4 ||
+                  (sizeof(CSWindow) == sizeof(CBaseWindow) + 8 * 4 + sizeof(CTContainer) + 4 +
+                                           sizeof(CSToolTipWindow) + 4 * 4 + 4 + 4 + 4 + 4 + 4 + 4 +
+                                           4),
               "CSWindow layout");
