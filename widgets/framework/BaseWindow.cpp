@@ -6,7 +6,10 @@
 
 namespace {
 HINSTANCE g_moduleInstance = nullptr;
-}
+// The window whose WM_NCDESTROY this thread is handling: an object deleted from that handler
+// must not start destroying the same window again.
+thread_local HWND t_endingWindow = nullptr;
+} // namespace
 
 HINSTANCE WexelModuleInstance()
 {
@@ -27,14 +30,18 @@ LRESULT CALLBACK SharedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     // The handler may delete the object (a modeless box frees itself while its window goes
     // away): read what is needed first and never touch the object afterwards.
     WNDPROC previous = window->m_pfnPrevWndProc;
+    const HWND outerEnding = t_endingWindow;
+    if (message == WM_NCDESTROY)
+        t_endingWindow = hwnd;
     LRESULT result = window->WindowProc(hwnd, message, wParam, lParam);
-    if (result)
-        return result;
-    if (!::IsWindow(hwnd))
-        return 0;
-    if (previous)
-        return CallWindowProcW(previous, hwnd, message, wParam, lParam);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (!result && ::IsWindow(hwnd)) {
+        if (previous)
+            result = CallWindowProcW(previous, hwnd, message, wParam, lParam);
+        else
+            result = DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    t_endingWindow = outerEnding;
+    return result;
 }
 
 CBaseWindow::CBaseWindow() : m_pfnPrevWndProc(nullptr), m_hWnd(nullptr) {}
@@ -49,7 +56,8 @@ CBaseWindow::~CBaseWindow()
     if (m_hWnd && ::IsWindow(m_hWnd) && m_pfnPrevWndProc)
         SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnPrevWndProc));
     if (m_hWnd && ::IsWindow(m_hWnd)) {
-        ::DestroyWindow(m_hWnd);
+        if (m_hWnd != t_endingWindow)
+            ::DestroyWindow(m_hWnd);
         m_hWnd = nullptr;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Container.h"
+
 void ViewCopyText(wchar_t* dst, const wchar_t* src, size_t count)
 {
     if (!dst || count == 0)
@@ -13,6 +15,16 @@ void ViewCopyText(wchar_t* dst, const wchar_t* src, size_t count)
     }
     dst[i] = L'\0';
 }
+
+namespace {
+// A container must not keep its hover or focus view once that child is deleted; called just
+// before the child goes.
+void ForgetDeletedChild(CTView* parent, CTView* child)
+{
+    if (auto* container = dynamic_cast<CTContainer*>(parent))
+        container->ForgetView(child);
+}
+} // namespace
 
 CTView::CTView()
     : m_hWnd(nullptr), m_hFont(nullptr), m_rect{0, 0, 0, 0}, m_dwState(VSTATE_DEFAULT),
@@ -345,8 +357,10 @@ int CTView::RemoveAllChildItem()
         CAutoLock lock(&m_childLock);
         std::vector<CTView*> children;
         children.swap(m_children);
-        for (CTView* child : children)
+        for (CTView* child : children) {
+            ForgetDeletedChild(this, child);
             delete child;
+        }
     }
     Repaint();
     return 0;
@@ -361,6 +375,7 @@ int CTView::RemoveChildItemByIndex(WORD index)
         if (index < m_children.size()) {
             CTView* child = m_children[index];
             m_children.erase(m_children.begin() + index);
+            ForgetDeletedChild(this, child);
             delete child;
         }
     }
@@ -377,6 +392,7 @@ int CTView::RemoveChildItemById(UINT id)
         if (it != m_children.end()) {
             CTView* child = *it;
             m_children.erase(it);
+            ForgetDeletedChild(this, child);
             delete child;
         }
     }
