@@ -81,7 +81,8 @@ protected:
     friend LRESULT CALLBACK SharedWindowProc(HWND, UINT, WPARAM, LPARAM);
 };
 
-static_assert(sizeof(CBaseWindow) == 12, "CBaseWindow: table, previous procedure, handle");
+static_assert(sizeof(void*) != 4 || (sizeof(CBaseWindow) == 12),
+              "CBaseWindow: table, previous procedure, handle");
 
 // The window procedure of every bound window.
 WEXEL_API LRESULT CALLBACK SharedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

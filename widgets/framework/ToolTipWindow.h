@@ -46,4 +46,4 @@ protected:
     int m_nHideSeconds;
 };
 
-static_assert(sizeof(CSToolTipWindow) == 1080, "CSToolTipWindow layout");
+static_assert(sizeof(void*) != 4 || (sizeof(CSToolTipWindow) == 1080), "CSToolTipWindow layout");

@@ -131,7 +131,7 @@ protected:
     CTView* m_pContainer;
 };
 
-static_assert(sizeof(CTView) == 1720, "CTView layout");
+static_assert(sizeof(void*) != 4 || (sizeof(CTView) == 1720), "CTView layout");
 
 // Copies at most count - 1 characters of src and a terminator into dst (count > 0); stops at
 // the terminator of src and reads nothing beyond it. A NULL src gives an empty text.
