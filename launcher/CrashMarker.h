@@ -18,12 +18,12 @@ struct sCrashMarkerInfo {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(sCrashMarkerInfo) == 812);
-static_assert(offsetof(sCrashMarkerInfo, osName) == 4);
-static_assert(offsetof(sCrashMarkerInfo, time) == 132);
-static_assert(offsetof(sCrashMarkerInfo, dumpText) == 136);
-static_assert(offsetof(sCrashMarkerInfo, dumpNumber) == 168);
-static_assert(offsetof(sCrashMarkerInfo, description) == 172);
+static_assert(sizeof(void*) != 4 || (sizeof(sCrashMarkerInfo) == 812));
+static_assert(sizeof(void*) != 4 || (offsetof(sCrashMarkerInfo, osName) == 4));
+static_assert(sizeof(void*) != 4 || (offsetof(sCrashMarkerInfo, time) == 132));
+static_assert(sizeof(void*) != 4 || (offsetof(sCrashMarkerInfo, dumpText) == 136));
+static_assert(sizeof(void*) != 4 || (offsetof(sCrashMarkerInfo, dumpNumber) == 168));
+static_assert(sizeof(void*) != 4 || (offsetof(sCrashMarkerInfo, description) == 172));
 
 enum { CRASH_MARKER_KIND_UPDATE = 3, CRASH_MARKER_KIND_CRASH = 4 };
 

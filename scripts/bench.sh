@@ -7,9 +7,9 @@ build=${KV_BUILD:-$root/build}
 . "$root/scripts/configure.sh"
 . "$root/scripts/wine-env.sh"
 kv_build "$build"
-kv_wine_start "$build"
+kv_wine_start "$KV_TEST_BUILD"
 trap kv_wine_stop EXIT
-cd "$build/bin"
+cd "$KV_TEST_BUILD/bin"
 for exe in *_bench.exe; do
   [ -e "$exe" ] || { echo "no benchmark programs built"; exit 0; }
   echo "== $exe"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and installs the client into build/dist and starts KVL under Wine. On a desktop it runs
 # until the user quits. With no display it runs under Xvfb: once the main window is up a
-# screenshot is saved (the path is printed) and the client is ended.
+# screenshot is saved (the path is printed) and the client is ended. Where this machine cannot
+# run 32-bit code, the 64-bit build of the same sources is installed into build/dist-x64 and run.
 set -Eeuo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KV_BUILD:-$root/build}
@@ -10,9 +11,13 @@ dist=$build/dist
 . "$root/scripts/wine-env.sh"
 kv_build "$build" -DKV_TESTS=OFF -DKV_BENCH=OFF
 cmake --install "$build" --prefix "$dist" >/dev/null
+if [ "$KV_TEST_BUILD" != "$build" ]; then
+  dist=$build/dist-x64
+  cmake --install "$KV_TEST_BUILD" --prefix "$dist" >/dev/null
+fi
 headless=0
 [ -z "${DISPLAY:-}" ] && headless=1
-kv_wine_start "$build"
+kv_wine_start "$KV_TEST_BUILD"
 trap kv_wine_stop EXIT
 echo "run: starting $dist/KVL.exe"
 if [ $headless = 0 ]; then

@@ -7,6 +7,6 @@ build=${KV_BUILD:-$root/build}
 . "$root/scripts/configure.sh"
 . "$root/scripts/wine-env.sh"
 kv_build "$build"
-kv_wine_start "$build"
+kv_wine_start "$KV_TEST_BUILD"
 trap kv_wine_stop EXIT
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+ctest --test-dir "$KV_TEST_BUILD" --output-on-failure --timeout 300 -j "$(nproc)" "$@"

@@ -32,6 +32,9 @@ kv_wine_start() {
     touch "$WINEPREFIX/.kv-ready"
   fi
   "$KV_WINESERVER" -p
+  # The first program after a fresh wineserver starts Wine's own services, which keep its
+  # output pipes open: start them here, not under the test runner.
+  "$KV_WINE" wineboot </dev/null >/dev/null 2>&1
 }
 
 kv_wine_stop() {

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds the client's third-party libraries as static i686 Windows libraries from Debian 12
+# Cross-builds the client's third-party libraries as static Windows libraries from Debian 12
 # source packages with MinGW-w64 (posix threads) into one prefix.
-#   ROOT=work-dir PREFIX=install-dir [JOBS=n] bash build-deps.sh
+#   ROOT=work-dir PREFIX=install-dir [HOST=i686-w64-mingw32|x86_64-w64-mingw32] [JOBS=n] \
+#     bash build-deps.sh
 set -Eeuo pipefail
 
 ROOT=${ROOT:?} PREFIX=${PREFIX:?}
 JOBS=${JOBS:-$(nproc)}
-HOST=i686-w64-mingw32
+HOST=${HOST:-i686-w64-mingw32}
+case $HOST in i686-*) ARCH=x86 BITS=32 ;; *) ARCH=x86_64 BITS=64 ;; esac
 SYSROOT=/usr/$HOST
 DL=$ROOT/dl SRC=$ROOT/src BLD=$ROOT/build LOGS=$ROOT/logs
 TC=$PREFIX/toolchain-$HOST.cmake
@@ -28,7 +30,7 @@ step() {
 mkdir -p "$DL" "$SRC" "$BLD" "$LOGS" "$PREFIX/lib/pkgconfig" "$PREFIX/include"
 cat >"$TC" <<TCEOF
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86)
+set(CMAKE_SYSTEM_PROCESSOR $ARCH)
 set(CMAKE_C_COMPILER   $HOST-gcc-posix)
 set(CMAKE_CXX_COMPILER $HOST-g++-posix)
 set(CMAKE_RC_COMPILER  $HOST-windres)
@@ -153,7 +155,7 @@ boost_b2() {
   cd "$SRC/boost1.81"
   b2 --user-config="$BLD/boost-user-config.jam" --build-dir="$BLD/boost" \
     --stagedir="$BLD/boost/stage" -j "$JOBS" -q --layout=system \
-    toolset=gcc-mingw target-os=windows architecture=x86 address-model=32 binary-format=pe \
+    toolset=gcc-mingw target-os=windows architecture=x86 address-model=$BITS binary-format=pe \
     abi=ms threadapi=win32 threading=multi link=static variant=release \
     --with-thread --with-chrono --with-date_time --with-system headers stage
 }

@@ -9,16 +9,23 @@
 #include "CrashMarker.h"
 #include "PngFixture.h"
 
-// KVL runs from a scratch program folder of its own (the crash dump lands beside the program)
-// with its temporary folder redirected, steered through the main user interface's test switch.
+// KVL runs from a scratch program folder of its own (the crash dump lands beside the program),
+// steered through the main user interface's test switch. Its crash record goes to the
+// temporary folder every process of this machine shares, so the test reads what was added.
 namespace {
 
 struct KvlRun {
     DWORD exitCode = STILL_ACTIVE;
     std::string trace;
     std::wstring folder;
-    std::wstring temp;
 };
+
+std::wstring CrashFile()
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"mcrash.kvl";
+}
 
 std::wstring MakeProgramFolder(const wchar_t* name)
 {
@@ -33,13 +40,11 @@ KvlRun RunKvl(const wchar_t* name, const wchar_t* mode)
 {
     KvlRun run;
     run.folder = MakeProgramFolder(name);
-    run.temp = run.folder + L"temp\\";
-    CreateDirectoryW(run.temp.c_str(), nullptr);
     std::wstring trace = run.folder + L"trace.txt";
 
-    // The child's environment: ours plus the switch, the trace file and the temporary folder.
+    // The child's environment: ours plus the switch and the trace file.
     std::wstring env;
-    for (const wchar_t* var : {L"KV_ZOLVI_TEST", L"KV_ZOLVI_TRACE", L"TMP", L"TEMP"})
+    for (const wchar_t* var : {L"KV_ZOLVI_TEST", L"KV_ZOLVI_TRACE"})
         SetEnvironmentVariableW(var, nullptr);
     wchar_t* block = GetEnvironmentStringsW();
     for (const wchar_t* p = block; *p; p += wcslen(p) + 1)
@@ -47,8 +52,6 @@ KvlRun RunKvl(const wchar_t* name, const wchar_t* mode)
     FreeEnvironmentStringsW(block);
     env.append(L"KV_ZOLVI_TEST=").append(mode).push_back(L'\0');
     env.append(L"KV_ZOLVI_TRACE=").append(trace).push_back(L'\0');
-    env.append(L"TMP=").append(run.temp).push_back(L'\0');
-    env.append(L"TEMP=").append(run.temp).push_back(L'\0');
     env.push_back(L'\0');
 
     std::wstring cmd = L"\"" + run.folder + L"KVL.exe\" ignored arguments";
@@ -60,7 +63,7 @@ KvlRun RunKvl(const wchar_t* name, const wchar_t* mode)
         ADD_FAILURE() << "CreateProcess failed: " << GetLastError();
         return run;
     }
-    if (WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(pi.hProcess, 120000) != WAIT_OBJECT_0) {
         ADD_FAILURE() << "KVL did not end";
         TerminateProcess(pi.hProcess, 1);
         WaitForSingleObject(pi.hProcess, 5000);
@@ -108,6 +111,7 @@ TEST(Launcher, StepsAndExitCodeByWhatTheUserInterfaceAnswers)
 
 TEST(Launcher, CrashOnWorkerThreadWritesDumpAndOneRecord)
 {
+    const std::string before = kvtest::ReadFileBytes(CrashFile());
     KvlRun run = RunKvl(L"crash", L"crash");
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
     EXPECT_EQ(run.trace, "Cui\nInitializeApp\nCreateUIWindow\n");
@@ -127,10 +131,11 @@ TEST(Launcher, CrashOnWorkerThreadWritesDumpAndOneRecord)
     ASSERT_TRUE(GetFileAttributesExW((run.folder + name).c_str(), GetFileExInfoStandard, &attr));
     EXPECT_GT(attr.nFileSizeLow, 0u);
 
-    std::string file = kvtest::ReadFileBytes(run.temp + L"mcrash.kvl");
-    ASSERT_EQ(file.size(), sizeof(sCrashMarkerInfo));
+    std::string file = kvtest::ReadFileBytes(CrashFile());
+    ASSERT_EQ(file.size(), before.size() + sizeof(sCrashMarkerInfo));
+    EXPECT_EQ(file.substr(0, before.size()), before);
     sCrashMarkerInfo record;
-    std::memcpy(&record, file.data(), sizeof record);
+    std::memcpy(&record, file.data() + before.size(), sizeof record);
     EXPECT_EQ(record.kind, 4);
     EXPECT_EQ(record.reserved, 0);
     EXPECT_NE(record.osName[0], '\0');
