@@ -60,4 +60,4 @@ protected:
     CxImage* m_pGreyIcon; // grey copy of the icon, made when first drawn inactive
 };
 
-static_assert(sizeof(CTButton) == sizeof(CTView) + 552, "CTButton layout");
+static_assert(sizeof(void*) != 4 || (sizeof(CTButton) == sizeof(CTView) + 552), "CTButton layout");

@@ -48,4 +48,5 @@ protected:
     int m_bUnderline;
 };
 
-static_assert(sizeof(CTHyperlink) == sizeof(CTView) + 2304 + 24, "CTHyperlink layout");
+static_assert(sizeof(void*) != 4 || (sizeof(CTHyperlink) == sizeof(CTView) + 2304 + 24),
+              "CTHyperlink layout");

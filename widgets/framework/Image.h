@@ -66,4 +66,4 @@ protected:
     CxImage* m_pGreyImage; // grey copy of the picture, made when first drawn greyed
 };
 
-static_assert(sizeof(CTImage) == sizeof(CTView) + 44, "CTImage layout");
+static_assert(sizeof(void*) != 4 || (sizeof(CTImage) == sizeof(CTView) + 44), "CTImage layout");

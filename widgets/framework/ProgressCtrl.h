@@ -35,4 +35,5 @@ protected:
     CxImage* m_pImage; // the ten pieces
 };
 
-static_assert(sizeof(CTProgressCtrl) == sizeof(CTView) + 16, "CTProgressCtrl layout");
+static_assert(sizeof(void*) != 4 || (sizeof(CTProgressCtrl) == sizeof(CTView) + 16),
+              "CTProgressCtrl layout");

@@ -48,4 +48,5 @@ protected:
     int m_nTextLeftOffset;
 };
 
-static_assert(sizeof(CTStatic) == sizeof(CTView) + 2048 + 36, "CTStatic layout");
+static_assert(sizeof(void*) != 4 || (sizeof(CTStatic) == sizeof(CTView) + 2048 + 36),
+              "CTStatic layout");

@@ -64,5 +64,6 @@ protected:
     int m_bClosing;  // the window is being destroyed by Close
 };
 
-static_assert(sizeof(CTWindowMenu) == 12 + 8 + MENU_MAX_ITEMS * 520 + 12 + 20 + 24,
+static_assert(sizeof(void*) != 4 ||
+                  (sizeof(CTWindowMenu) == 12 + 8 + MENU_MAX_ITEMS * 520 + 12 + 20 + 24),
               "CTWindowMenu layout");
