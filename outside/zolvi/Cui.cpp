@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "MiniDumpFileInfo.h"
+#include "SWindow.h"
 
 namespace {
 
 const wchar_t kMainClass[] = L"ZolviMainWindow";
 const wchar_t kProductName[] = L"KV 即时通讯";
+CSWindow* g_skin = nullptr; // the skin of the one main window
 
 // The test switch; empty in normal use.
 const char* TestMode()
@@ -52,13 +54,20 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_PAINT: {
+        // The whole window is drawn off screen by its skin, then copied in one go.
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         RECT rc;
         GetClientRect(hwnd, &rc);
-        HBRUSH brush = CreateSolidBrush(RGB(0xF4, 0xF7, 0xFB));
-        FillRect(dc, &rc, brush);
-        DeleteObject(brush);
+        HDC mem = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
+        HGDIOBJ old = SelectObject(mem, bitmap);
+        if (g_skin)
+            g_skin->Draw(mem, true);
+        BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteObject(bitmap);
+        DeleteDC(mem);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -79,6 +88,9 @@ Cui::Cui() : m_mainWindow(nullptr), m_skin(nullptr)
 Cui::~Cui()
 {
     Trace("~Cui");
+    // Deleting the skin destroys a window that still exists.
+    delete static_cast<CSWindow*>(m_skin);
+    g_skin = nullptr;
     if (IsWindow(m_mainWindow))
         DestroyWindow(m_mainWindow);
 }
@@ -110,6 +122,9 @@ HWND Cui::CreateUIWindow()
         CW_USEDEFAULT, 280, 600, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!m_mainWindow)
         return nullptr;
+    CSWindow* skin = new CSWindow;
+    skin->SubclassWindow(m_mainWindow);
+    m_skin = g_skin = skin;
     ShowWindow(m_mainWindow, SW_SHOW);
     UpdateWindow(m_mainWindow);
     if (Mode("quit")) {

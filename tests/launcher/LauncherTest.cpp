@@ -36,11 +36,17 @@ std::wstring MakeProgramFolder(const wchar_t* name)
     return dir;
 }
 
+std::vector<std::wstring> Dumps(const std::wstring& folder);
+
 KvlRun RunKvl(const wchar_t* name, const wchar_t* mode)
 {
     KvlRun run;
     run.folder = MakeProgramFolder(name);
     std::wstring trace = run.folder + L"trace.txt";
+    // Process ids come round again, and with them scratch folders of earlier runs.
+    DeleteFileW(trace.c_str());
+    for (const std::wstring& dump : Dumps(run.folder))
+        DeleteFileW((run.folder + dump).c_str());
 
     // The child's environment: ours plus the switch and the trace file.
     std::wstring env;
@@ -139,7 +145,10 @@ TEST(Launcher, CrashOnWorkerThreadWritesDumpAndOneRecord)
     EXPECT_EQ(record.kind, 4);
     EXPECT_EQ(record.reserved, 0);
     EXPECT_NE(record.osName[0], '\0');
-    EXPECT_EQ(std::to_wstring(record.time), digits);
+    // The name and the record each read the clock; writing the dump lies between them.
+    const unsigned long named = std::stoul(digits);
+    EXPECT_GE(record.time, named);
+    EXPECT_LE(record.time, named + 120);
     EXPECT_EQ(std::string(record.dumpText, sizeof record.dumpText),
               std::string("abc") + std::string(29, '\0'));
     EXPECT_EQ(record.dumpNumber, 7);

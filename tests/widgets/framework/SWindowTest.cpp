@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CursorTurn.h"
+
 #include "DibCanvas.h"
 #include "PngFixture.h"
 #include "RecordingWindow.h"
@@ -47,24 +49,8 @@ bool CommandsOnly(UINT msg)
     return msg == WM_SYSCOMMAND || msg == WM_VIEW_WINDOWCMD || msg == WM_COMMAND;
 }
 
-// The caption handlers read the real cursor, which every test program on the display shares:
-// the programs of this file take turns (ctest runs each test in a process of its own).
-struct CursorTurn {
-    CursorTurn() : mutex(CreateMutexW(nullptr, FALSE, L"Local\\kvtest-swindow-cursor"))
-    {
-        if (mutex)
-            WaitForSingleObject(mutex, 100000);
-    }
-    ~CursorTurn()
-    {
-        if (mutex) {
-            ReleaseMutex(mutex);
-            CloseHandle(mutex);
-        }
-    }
-    HANDLE mutex;
-};
-const CursorTurn g_cursorTurn;
+// The caption handlers read the real cursor: take turns with the other programs that do.
+const kvtest::CursorTurn g_cursorTurn;
 
 // Moves the real cursor to a client point of hwnd and waits until the system reports it there.
 bool PutCursor(HWND hwnd, POINT client)

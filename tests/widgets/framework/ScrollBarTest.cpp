@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "CursorTurn.h"
+
 #include "DibCanvas.h"
 #include "PngFixture.h"
 #include "RecordingWindow.h"
 #include "ScrollView.h"
+
+// Repeat timers and tooltips read the real cursor: take turns with the other programs that do.
+static const kvtest::CursorTurn g_cursorTurn;
 
 namespace {
 

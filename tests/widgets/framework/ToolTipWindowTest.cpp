@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "CursorTurn.h"
+
 #include "RecordingWindow.h"
 #include "ToolTipWindow.h"
+
+// Repeat timers and tooltips read the real cursor: take turns with the other programs that do.
+static const kvtest::CursorTurn g_cursorTurn;
 
 namespace {
 
