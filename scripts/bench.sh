@@ -6,12 +6,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KV_BUILD:-$root/build}
 . "$root/scripts/configure.sh"
 . "$root/scripts/wine-env.sh"
-kv_build "$build"
+kv_build "$build" -DKV_TESTS=ON -DKV_BENCH=ON
 kv_wine_start "$KV_TEST_BUILD"
 trap kv_wine_stop EXIT
 cd "$KV_TEST_BUILD/bin"
 for exe in *_bench.exe; do
   [ -e "$exe" ] || { echo "no benchmark programs built"; exit 0; }
   echo "== $exe"
-  LC_ALL=zh_CN.UTF-8 "$KV_WINE" "$exe" "$@"
+  env LC_ALL=zh_CN.UTF-8 "$KV_WINE" "$exe" "$@"
 done

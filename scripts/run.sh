@@ -21,10 +21,10 @@ kv_wine_start "$KV_TEST_BUILD"
 trap kv_wine_stop EXIT
 echo "run: starting $dist/KVL.exe"
 if [ $headless = 0 ]; then
-  (cd "$dist" && LC_ALL=zh_CN.UTF-8 "$KV_WINE" KVL.exe) || echo "run: KVL ended with exit code $?"
+  (cd "$dist" && env LC_ALL=zh_CN.UTF-8 "$KV_WINE" KVL.exe) || echo "run: KVL ended with exit code $?"
   exit 0
 fi
-(cd "$dist" && LC_ALL=zh_CN.UTF-8 exec "$KV_WINE" KVL.exe) &
+(cd "$dist" && exec env LC_ALL=zh_CN.UTF-8 "$KV_WINE" KVL.exe) &
 client=$!
 shot=$build/kvl-screenshot.png
 for _ in $(seq 600); do

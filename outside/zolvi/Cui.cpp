@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CaptionBar.h"
+#include "FileUtil.h"
 #include "MiniDumpFileInfo.h"
 #include "SWindow.h"
 
@@ -124,6 +126,14 @@ HWND Cui::CreateUIWindow()
         return nullptr;
     CSWindow* skin = new CSWindow;
     skin->SubclassWindow(m_mainWindow);
+    wchar_t caption[MAX_PATH] = {};
+    GetModulePath(caption, MAX_PATH);
+    if (wcslen(caption) + 24 < MAX_PATH)
+        wcscat(caption, L"skin\\main2\\caption.png");
+    CCaptionBar* bar = skin->GetCaptionBar();
+    bar->SetImage(caption);
+    bar->SetTextColor(RGB(0x33, 0x33, 0x33));
+    bar->SetText(kProductName);
     m_skin = g_skin = skin;
     ShowWindow(m_mainWindow, SW_SHOW);
     UpdateWindow(m_mainWindow);
