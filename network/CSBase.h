@@ -33,7 +33,7 @@ protected:
     // Drops the packet so nothing half-built can be sent; returns false.
     bool failPack();
 };
-static_assert(sizeof(CSBase) == 12, "vtable, packet, body length");
+static_assert(sizeof(void*) != 4 || (sizeof(CSBase) == 12), "vtable, packet, body length");
 
 // Fills the first 20 bytes of msg's packet: magic, body length, command, version, return code.
 void packHead(CSBase* msg, int command, unsigned short bodyLength);

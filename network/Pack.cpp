@@ -10,9 +10,9 @@ const char EMPTY_TEXT_MARKER[4] = {0x23, 0x40, 0x24, 0x23};
 namespace {
 
 // Bytes left between the cursor and the end; negative when the cursor is already past it.
-inline long Room(const char* cursor, const char* end)
+inline ptrdiff_t Room(const char* cursor, const char* end)
 {
-    return static_cast<long>(end - cursor);
+    return end - cursor;
 }
 
 inline void PutU32(char* p, uint32_t v)
@@ -88,12 +88,12 @@ bool Pack::putUTF8Str(char** cursor, const char* text, const char* end)
 {
     if (!text || !*text)
         return PutCounted(cursor, ITEM_STRING, nullptr, 0, end);
-    long room = Room(*cursor, end) - 5;
+    ptrdiff_t room = Room(*cursor, end) - 5;
     if (room <= 0)
         return false;
     // Converted straight into the packet: the conversion itself says whether it fits.
     char* p = *cursor;
-    int count = MultiToUtf8N(text, -1, p + 5, static_cast<int>(room));
+    int count = MultiToUtf8N(text, -1, p + 5, room > MAX_BODY_LENGTH ? MAX_BODY_LENGTH : int(room));
     if (count <= 0)
         return false;
     p[0] = ITEM_STRING;

@@ -165,6 +165,9 @@ void SocketHelper::threadWaitingForData()
                 e.nativeErrorCode());
         reportError(e.nativeErrorCode());
     } catch (const boost::thread_interrupted&) {
+    } catch (const std::exception& e) {
+        // A failing owner's handler ends this thread, never the process.
+        NET_LOG(kClass, "SocketHelper thread %s", e.what());
     }
     NET_LOG(kClass, "threadWaitingForData threadWaitingForData end");
 }
@@ -188,6 +191,9 @@ void SocketHelper::threadSendData()
         NET_LOG(kClass, "SocketHelper::threadSendData() %s [%d]", e.what(), e.nativeErrorCode());
         reportError(e.nativeErrorCode());
     } catch (const boost::thread_interrupted&) {
+    } catch (const std::exception& e) {
+        // A failing owner's handler ends this thread, never the process.
+        NET_LOG(kClass, "SocketHelper thread %s", e.what());
     }
     NET_LOG(kClass, "threadSendData threadSendData end");
 }
@@ -229,6 +235,9 @@ void SocketHelper::threadRecvPicData()
         NET_LOG(kClass, "SocketHelper::threadRecvPicData() %s [%d]", e.what(), e.nativeErrorCode());
         reportError(e.nativeErrorCode());
     } catch (const boost::thread_interrupted&) {
+    } catch (const std::exception& e) {
+        // A failing owner's handler ends this thread, never the process.
+        NET_LOG(kClass, "SocketHelper thread %s", e.what());
     }
     if (idle)
         reportError(0);
@@ -258,6 +267,9 @@ void SocketHelper::threadSendPicData()
         NET_LOG(kClass, "SocketHelper::threadSendPicData() %s [%d]", e.what(), e.nativeErrorCode());
         reportError(e.nativeErrorCode());
     } catch (const boost::thread_interrupted&) {
+    } catch (const std::exception& e) {
+        // A failing owner's handler ends this thread, never the process.
+        NET_LOG(kClass, "SocketHelper thread %s", e.what());
     }
 }
 
