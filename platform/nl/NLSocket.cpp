@@ -82,7 +82,9 @@ Socket::Socket(const std::string& host, unsigned short port, const WaitHook& onW
     hints.ai_protocol = IPPROTO_TCP;
     addrinfo* found = nullptr;
     std::string service = std::to_string(port);
-    int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+    // An empty name would resolve to this machine's own addresses: no server is named there.
+    int error = host.empty() ? WSAHOST_NOT_FOUND
+                             : getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
     if (error != 0 || !found)
         throw Exception(Exception::ERROR_RESOLVE, "Socket: cannot resolve host",
                         error ? error : WSAHOST_NOT_FOUND);

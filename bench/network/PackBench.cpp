@@ -1,0 +1,196 @@
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "CSBase.h"
+#include "Pack.h"
+
+namespace {
+
+// One entry of a list reply: an id, a UTF-8 name, a state and a raw signature.
+struct Entry {
+    int id;
+    char name[32];
+    short state;
+    char sign[64];
+};
+
+std::vector<Entry> MakeEntries(int n)
+{
+    std::vector<Entry> entries(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Entry& e = entries[static_cast<size_t>(i)];
+        memset(&e, 0, sizeof e);
+        e.id = 100000 + i;
+        snprintf(e.name, sizeof e.name, "user%04d", i);
+        e.state = static_cast<short>(i % 4);
+        snprintf(e.sign, sizeof e.sign, "signature of entry %d", i);
+    }
+    return entries;
+}
+
+bool PutEntries(char** p, const char* end, const std::vector<Entry>& entries)
+{
+    if (!Pack::putInt(p, static_cast<int>(entries.size()), end))
+        return false;
+    for (const Entry& e : entries) {
+        if (!Pack::putInt(p, e.id, end) || !Pack::putUTF8Str(p, e.name, end) ||
+            !Pack::putShort(p, e.state, end) || !Pack::putStr(p, e.sign, end))
+            return false;
+    }
+    return Pack::putEnd(p, end);
+}
+
+bool GetEntries(const char* p, const char* end, std::vector<Entry>& entries)
+{
+    int count = 0;
+    if (!Pack::getInt(&count, &p, end) || count < 0 || count > static_cast<int>(entries.size()))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        Entry& e = entries[static_cast<size_t>(i)];
+        if (!Pack::getInt(&e.id, &p, end) || !Pack::getUTF8Str(e.name, &p, sizeof e.name, end) ||
+            !Pack::getShort(&e.state, &p, end) || !Pack::getStr(e.sign, &p, sizeof e.sign, end))
+            return false;
+    }
+    return Pack::skipToEnd(&p, end);
+}
+
+// The small message: a user id, a short text and a state.
+bool PutSmall(char** p, const char* end)
+{
+    return Pack::putInt(p, 123456, end) && Pack::putUTF8Str(p, "hello", end) &&
+           Pack::putShort(p, 1, end) && Pack::putEnd(p, end);
+}
+
+bool GetSmall(const char* p, const char* end)
+{
+    int id;
+    char text[32] = {};
+    short state;
+    return Pack::getInt(&id, &p, end) && Pack::getUTF8Str(text, &p, sizeof text, end) &&
+           Pack::getShort(&state, &p, end) && Pack::skipToEnd(&p, end);
+}
+
+std::vector<char> g_area(PACKET_SIZE);
+
+int EncodeSmall()
+{
+    char* p = g_area.data();
+    PutSmall(&p, g_area.data() + MAX_BODY_LENGTH);
+    return static_cast<int>(p - g_area.data());
+}
+
+int EncodeList(const std::vector<Entry>& entries)
+{
+    char* p = g_area.data();
+    PutEntries(&p, g_area.data() + MAX_BODY_LENGTH, entries);
+    return static_cast<int>(p - g_area.data());
+}
+
+void Count(benchmark::State& state, int bytes)
+{
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_PackSmall(benchmark::State& state)
+{
+    int bytes = EncodeSmall();
+    for (auto _ : state) {
+        char* p = g_area.data();
+        benchmark::DoNotOptimize(PutSmall(&p, g_area.data() + MAX_BODY_LENGTH));
+        benchmark::ClobberMemory();
+    }
+    Count(state, bytes);
+}
+
+void BM_UnpackSmall(benchmark::State& state)
+{
+    int bytes = EncodeSmall();
+    std::vector<char> body(g_area.begin(), g_area.begin() + bytes);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetSmall(body.data(), body.data() + bytes));
+    Count(state, bytes);
+}
+
+void BM_MemcpySmall(benchmark::State& state)
+{
+    int bytes = EncodeSmall();
+    std::vector<char> body(g_area.begin(), g_area.begin() + bytes);
+    std::vector<char> copy(static_cast<size_t>(bytes));
+    for (auto _ : state) {
+        memcpy(copy.data(), body.data(), static_cast<size_t>(bytes));
+        benchmark::ClobberMemory();
+    }
+    Count(state, bytes);
+}
+
+void BM_PackList100(benchmark::State& state)
+{
+    std::vector<Entry> entries = MakeEntries(100);
+    int bytes = EncodeList(entries);
+    for (auto _ : state) {
+        char* p = g_area.data();
+        benchmark::DoNotOptimize(PutEntries(&p, g_area.data() + MAX_BODY_LENGTH, entries));
+        benchmark::ClobberMemory();
+    }
+    Count(state, bytes);
+}
+
+void BM_UnpackList100(benchmark::State& state)
+{
+    std::vector<Entry> entries = MakeEntries(100);
+    int bytes = EncodeList(entries);
+    std::vector<char> body(g_area.begin(), g_area.begin() + bytes);
+    std::vector<Entry> out(100);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetEntries(body.data(), body.data() + bytes, out));
+    Count(state, bytes);
+}
+
+void BM_MemcpyList100(benchmark::State& state)
+{
+    std::vector<Entry> entries = MakeEntries(100);
+    int bytes = EncodeList(entries);
+    std::vector<char> body(g_area.begin(), g_area.begin() + bytes);
+    std::vector<char> copy(static_cast<size_t>(bytes));
+    for (auto _ : state) {
+        memcpy(copy.data(), body.data(), static_cast<size_t>(bytes));
+        benchmark::ClobberMemory();
+    }
+    Count(state, bytes);
+}
+
+// A whole small message the way a request builds it: a fresh zero-filled packet buffer.
+class SmallMessage : public CSBase {
+public:
+    bool pack()
+    {
+        char* p = beginPack();
+        if (!p || !PutSmall(&p, bodyLimit()))
+            return failPack();
+        return endPack(1030, p);
+    }
+};
+
+void BM_PackSmallMessage(benchmark::State& state)
+{
+    SmallMessage m;
+    m.pack();
+    int bytes = m.sendLength();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.pack());
+    Count(state, bytes);
+}
+
+} // namespace
+
+BENCHMARK(BM_PackSmall);
+BENCHMARK(BM_UnpackSmall);
+BENCHMARK(BM_MemcpySmall);
+BENCHMARK(BM_PackList100);
+BENCHMARK(BM_UnpackList100);
+BENCHMARK(BM_MemcpyList100);
+BENCHMARK(BM_PackSmallMessage);

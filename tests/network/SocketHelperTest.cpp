@@ -1,0 +1,381 @@
+#include <winsock2.h>
+#include <windows.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LoopbackPeer.h"
+#include "NLSocket.h"
+#include "SocketHelper.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Records what a connection reports, with bounded waits.
+class Recorder : public INetCallback {
+public:
+    void onConnect(int failed) override { add(failed ? "connect failed" : "connected"); }
+    void onRecv(const char* data, int length) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bytes.append(data, static_cast<size_t>(length));
+            m_chunks.push_back(length);
+            m_changed.notify_all();
+        }
+        if (onRecvHook)
+            onRecvHook();
+    }
+    void onClose() override { add("close"); }
+    void onSocketError(int code) override
+    {
+        add("error " + std::to_string(code));
+        if (onErrorHook)
+            onErrorHook();
+    }
+    bool isFinished() override { return finished; }
+
+    bool waitEvents(size_t n, int ms)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(ms),
+                                  [&] { return m_events.size() >= n; });
+    }
+    bool waitBytes(size_t n, int ms)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(ms),
+                                  [&] { return m_bytes.size() >= n; });
+    }
+    std::vector<std::string> events()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    std::string bytes()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bytes;
+    }
+    std::vector<int> chunks()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_chunks;
+    }
+
+    std::function<void()> onRecvHook;
+    std::function<void()> onErrorHook;
+    std::atomic<bool> finished{false};
+
+private:
+    void add(const std::string& event)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(event);
+        m_changed.notify_all();
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_events;
+    std::vector<int> m_chunks;
+    std::string m_bytes;
+};
+
+class SocketHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override { NL::init(); }
+    void TearDown() override
+    {
+        if (helper)
+            helper->ReleaseResouce();
+        helper.reset();
+        NL::cleanup();
+    }
+    void connect(int mode = SocketHelper::MODE_MAIN)
+    {
+        helper.reset(new SocketHelper("127.0.0.1", peer.port(), &recorder, mode));
+        ASSERT_TRUE(recorder.waitEvents(1, 5000));
+        ASSERT_EQ(std::vector<std::string>{"connected"}, recorder.events());
+        ASSERT_TRUE(peer.WaitForConnections(1, 5000));
+    }
+
+    kvtest::LoopbackPeer peer;
+    Recorder recorder;
+    boost::shared_ptr<SocketHelper> helper;
+};
+
+std::string Pattern(size_t n)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    return s;
+}
+
+TEST_F(SocketHelperTest, ConnectsAndWritesTheQueueInOrder)
+{
+    connect();
+    helper->send("first ", 6);
+    helper->send("second", 6);
+    helper->send(nullptr, 4);
+    helper->send("x", 0);
+    ASSERT_TRUE(peer.WaitForBytes(12, 5000));
+    EXPECT_EQ("first second", peer.Received());
+}
+
+TEST_F(SocketHelperTest, ReadsLargeArrivalsInChunksOfAtMost16382)
+{
+    connect();
+    std::string data = Pattern(50000);
+    ASSERT_TRUE(peer.Send(data));
+    ASSERT_TRUE(recorder.waitBytes(data.size(), 10000));
+    EXPECT_EQ(data, recorder.bytes());
+    for (int n : recorder.chunks()) {
+        EXPECT_GT(n, 0);
+        EXPECT_LE(n, 16382);
+    }
+    EXPECT_GE(recorder.chunks().size(), 4u);
+}
+
+TEST_F(SocketHelperTest, BlockTheQueueCannotHoldIsDropped)
+{
+    connect();
+    std::string big = Pattern(32368);
+    helper->send(big.data(), static_cast<int>(big.size()));
+    EXPECT_FALSE(peer.WaitForBytes(1, 300));
+    big.resize(32367);
+    helper->send(big.data(), static_cast<int>(big.size()));
+    ASSERT_TRUE(peer.WaitForBytes(big.size(), 5000));
+    EXPECT_EQ(big, peer.Received());
+}
+
+TEST_F(SocketHelperTest, SendDirectWritesAtOnce)
+{
+    connect();
+    EXPECT_FALSE(helper->sendDirect(nullptr, 3));
+    EXPECT_FALSE(helper->sendDirect("abc", 0));
+    EXPECT_TRUE(helper->sendDirect("abc", 3));
+    ASSERT_TRUE(peer.WaitForBytes(3, 5000));
+    EXPECT_EQ("abc", peer.Received());
+    helper->ReleaseResouce();
+    EXPECT_FALSE(helper->sendDirect("abc", 3));
+}
+
+TEST_F(SocketHelperTest, RefusedPortReportsOneFailedConnectWithoutPause)
+{
+    auto start = Clock::now();
+    helper.reset(new SocketHelper("127.0.0.1", kvtest::RefusedPort(), &recorder, 0));
+    ASSERT_TRUE(recorder.waitEvents(1, 5000));
+    auto took = Clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(900)); // one try, no one-second pause
+    EXPECT_FALSE(recorder.waitEvents(2, 200));
+    EXPECT_EQ(std::vector<std::string>{"connect failed"}, recorder.events());
+    EXPECT_FALSE(helper->sendDirect("abc", 3));
+}
+
+TEST_F(SocketHelperTest, UnresolvableHostReportsOneFailedConnect)
+{
+    helper.reset(new SocketHelper("", 80, &recorder, 0));
+    ASSERT_TRUE(recorder.waitEvents(1, 5000));
+    EXPECT_FALSE(recorder.waitEvents(2, 200));
+    EXPECT_EQ(std::vector<std::string>{"connect failed"}, recorder.events());
+}
+
+TEST_F(SocketHelperTest, ResetIsReportedOnceWithTheSocketError)
+{
+    connect();
+    peer.CloseClient(true);
+    // A reset surfaces on the next write; further writes add no report.
+    auto until = Clock::now() + std::chrono::seconds(5);
+    while (recorder.events().size() < 2 && Clock::now() < until) {
+        helper->send("ping", 4);
+        Sleep(20);
+    }
+    for (int i = 0; i < 5; ++i) {
+        helper->send("ping", 4);
+        helper->sendDirect("ping", 4);
+        Sleep(20);
+    }
+    std::vector<std::string> events = recorder.events();
+    ASSERT_EQ(2u, events.size());
+    EXPECT_TRUE(events[1] == "error 10054" || events[1] == "error 10053") << events[1];
+}
+
+TEST_F(SocketHelperTest, ReleaseStopsEverythingAndReportsNothing)
+{
+    connect();
+    auto start = Clock::now();
+    helper->ReleaseResouce();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    helper->send("late", 4);
+    EXPECT_FALSE(peer.WaitForBytes(1, 200));
+    EXPECT_EQ(std::vector<std::string>{"connected"}, recorder.events());
+    // The socket was closed: the peer sees the end of the stream.
+    auto until = Clock::now() + std::chrono::seconds(5);
+    while (peer.Send("x") && Clock::now() < until)
+        Sleep(20);
+    EXPECT_FALSE(peer.Send("x"));
+}
+
+// A listener whose accept queue is full: a further connect stays pending on 127.0.0.1.
+class FullListener {
+public:
+    FullListener()
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        int len = sizeof a;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        listen(m_listen, 1);
+        for (int i = 0; i < 8; ++i) {
+            SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+            u_long nb = 1;
+            ioctlsocket(s, FIONBIO, &nb);
+            connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            m_fillers.push_back(s);
+        }
+        Sleep(100);
+    }
+    ~FullListener()
+    {
+        for (SOCKET s : m_fillers)
+            closesocket(s);
+        closesocket(m_listen);
+    }
+    // True when a plain connect to the listener is still pending after a while.
+    bool ConnectStaysPending()
+    {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        u_long nb = 1;
+        ioctlsocket(s, FIONBIO, &nb);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fd_set w;
+        FD_ZERO(&w);
+        FD_SET(s, &w);
+        timeval tv = {0, 300000};
+        int n = select(0, nullptr, &w, nullptr, &tv);
+        m_fillers.push_back(s);
+        return n == 0;
+    }
+    uint16_t port = 0;
+
+private:
+    SOCKET m_listen;
+    std::vector<SOCKET> m_fillers;
+};
+
+TEST_F(SocketHelperTest, ReleaseWhileConnectingReportsFailedConnectOnce)
+{
+    FullListener listener;
+    if (!listener.ConnectStaysPending())
+        GTEST_SKIP() << "this system completes connects to a full listener";
+    helper.reset(new SocketHelper("127.0.0.1", listener.port, &recorder, 0));
+    EXPECT_FALSE(recorder.waitEvents(1, 200));
+    auto start = Clock::now();
+    helper->ReleaseResouce();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(std::vector<std::string>{"connect failed"}, recorder.events());
+}
+
+TEST_F(SocketHelperTest, ReleaseFromItsOwnReceiveThreadFreesTheConnection)
+{
+    connect();
+    boost::weak_ptr<SocketHelper> watch = helper;
+    recorder.onRecvHook = [this] {
+        // The owner lets go from inside the report, as a user interface might.
+        boost::shared_ptr<SocketHelper> mine;
+        mine.swap(helper);
+        mine->ReleaseResouce();
+    };
+    ASSERT_TRUE(peer.Send("bye"));
+    auto until = Clock::now() + std::chrono::seconds(5);
+    while (!watch.expired() && Clock::now() < until)
+        Sleep(10);
+    EXPECT_TRUE(watch.expired());
+    until = Clock::now() + std::chrono::seconds(5);
+    while (peer.Send("x") && Clock::now() < until)
+        Sleep(20);
+    EXPECT_FALSE(peer.Send("x"));
+}
+
+TEST_F(SocketHelperTest, ReleaseFromItsOwnConnectReportIsClean)
+{
+    boost::shared_ptr<SocketHelper> created;
+    std::mutex m;
+    struct Releaser : public Recorder {
+        boost::shared_ptr<SocketHelper>* slot;
+        std::mutex* lock;
+        void onConnect(int failed) override
+        {
+            Recorder::onConnect(failed);
+            boost::shared_ptr<SocketHelper> mine;
+            {
+                std::lock_guard<std::mutex> l(*lock);
+                mine.swap(*slot);
+            }
+            if (mine)
+                mine->ReleaseResouce();
+        }
+    } releaser;
+    releaser.slot = &created;
+    releaser.lock = &m;
+    boost::weak_ptr<SocketHelper> watch;
+    {
+        std::lock_guard<std::mutex> l(m);
+        created.reset(new SocketHelper("127.0.0.1", peer.port(), &releaser, 0));
+        watch = created;
+    }
+    ASSERT_TRUE(releaser.waitEvents(1, 5000));
+    auto until = Clock::now() + std::chrono::seconds(5);
+    while (!watch.expired() && Clock::now() < until)
+        Sleep(10);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(std::vector<std::string>{"connected"}, releaser.events());
+}
+
+TEST_F(SocketHelperTest, PictureModeEndsWhenFinished)
+{
+    connect(SocketHelper::MODE_PIC);
+    helper->send("pic", 3);
+    ASSERT_TRUE(peer.WaitForBytes(3, 5000));
+    ASSERT_TRUE(peer.Send("data"));
+    ASSERT_TRUE(recorder.waitBytes(4, 5000));
+    recorder.finished = true;
+    // Both threads end by themselves; the release then only joins them.
+    Sleep(100);
+    auto start = Clock::now();
+    helper->ReleaseResouce();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(std::vector<std::string>{"connected"}, recorder.events());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SocketHelperTest, IdlePictureConnectionEndsAfterTwentySeconds)
+{
+    auto start = Clock::now();
+    connect(SocketHelper::MODE_PIC);
+    ASSERT_TRUE(recorder.waitEvents(2, (SocketHelper::PIC_IDLE_SECONDS + 3) * 1000));
+    auto took = Clock::now() - start;
+    EXPECT_GE(took, std::chrono::seconds(SocketHelper::PIC_IDLE_SECONDS - 1));
+    EXPECT_LE(took, std::chrono::seconds(SocketHelper::PIC_IDLE_SECONDS + 2));
+    EXPECT_EQ((std::vector<std::string>{"connected", "error 0"}), recorder.events());
+}
+
+} // namespace
