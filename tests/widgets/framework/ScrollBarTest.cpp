@@ -165,7 +165,16 @@ TEST(ScrollView, WithoutTheScrollStyleNothingIsLaidOut)
 struct Host {
     explicit Host(POINT at)
     {
-        POINT cursor;
+        // Put the cursor at a known place first and wait until the system reports it there:
+        // a move made just before by another program may still be on its way.
+        POINT cursor = {400, 300};
+        SetCursorPos(cursor.x, cursor.y);
+        for (int i = 0; i < 200; ++i) {
+            POINT now;
+            if (GetCursorPos(&now) && now.x == cursor.x && now.y == cursor.y)
+                break;
+            Sleep(10);
+        }
         GetCursorPos(&cursor);
         window = std::make_unique<kvtest::RecordingWindow>(
             kvtest::RecordingWindow::DefaultFilter, WS_POPUP,
