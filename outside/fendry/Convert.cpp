@@ -72,6 +72,21 @@ int WideFromNarrow(UINT codePage, const char* text, int length, wchar_t* out, in
     return written + 1;
 }
 
+// The first n (> 0) bytes of text in code page `from` as UTF-16 on the heap (free it), and its
+// length in *wide; NULL when the text cannot be converted.
+wchar_t* Widen(UINT from, const char* text, int n, int* wide)
+{
+    *wide = MultiByteToWideChar(from, 0, text, n, nullptr, 0);
+    if (*wide <= 0)
+        return nullptr;
+    auto* buffer = static_cast<wchar_t*>(malloc(static_cast<size_t>(*wide) * sizeof(wchar_t)));
+    if (buffer && MultiByteToWideChar(from, 0, text, n, buffer, *wide) != *wide) {
+        free(buffer);
+        buffer = nullptr;
+    }
+    return buffer;
+}
+
 // Narrow to narrow through UTF-16, the intermediate text on the heap.
 int Recode(UINT from, UINT to, const char* text, int length, char* out, int outSize)
 {
@@ -83,15 +98,11 @@ int Recode(UINT from, UINT to, const char* text, int length, char* out, int outS
     int n = NarrowLength(text, length);
     if (n == 0)
         return 1;
-    int wide = MultiByteToWideChar(from, 0, text, n, nullptr, 0);
-    if (wide <= 0)
-        return 0;
-    auto* buffer = static_cast<wchar_t*>(malloc(static_cast<size_t>(wide) * sizeof(wchar_t)));
+    int wide = 0;
+    wchar_t* buffer = Widen(from, text, n, &wide);
     if (!buffer)
         return 0;
-    int result = 0;
-    if (MultiByteToWideChar(from, 0, text, n, buffer, wide) == wide)
-        result = NarrowFromWide(to, buffer, wide, out, outSize);
+    int result = NarrowFromWide(to, buffer, wide, out, outSize);
     free(buffer);
     return result;
 }
@@ -102,15 +113,11 @@ int RecodedSize(UINT from, UINT to, const char* text)
     int n = static_cast<int>(strlen(text));
     if (n == 0)
         return 1;
-    int wide = MultiByteToWideChar(from, 0, text, n, nullptr, 0);
-    if (wide <= 0)
-        return 0;
-    auto* buffer = static_cast<wchar_t*>(malloc(static_cast<size_t>(wide) * sizeof(wchar_t)));
+    int wide = 0;
+    wchar_t* buffer = Widen(from, text, n, &wide);
     if (!buffer)
         return 0;
-    int size = 0;
-    if (MultiByteToWideChar(from, 0, text, n, buffer, wide) == wide)
-        size = WideCharToMultiByte(to, 0, buffer, wide, nullptr, 0, nullptr, nullptr);
+    int size = WideCharToMultiByte(to, 0, buffer, wide, nullptr, 0, nullptr, nullptr);
     free(buffer);
     return size > 0 ? size + 1 : 0;
 }
