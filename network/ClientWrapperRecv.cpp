@@ -1,0 +1,83 @@
+#include <cstring>
+
+#include <boost/thread/locks.hpp>
+
+#include "ClientWrapper.h"
+#include "NetLog.h"
+
+namespace {
+
+const char* const kClass = "ClientWrapper";
+
+const int kReturnOk = 0;
+const int kReturnOkToo = 200;
+const int kCmdServerNotice = 1000;
+
+inline uint32_t Word(const char* header, int index)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(header + index * 4);
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
+} // namespace
+
+void ClientWrapper::onRecv(const char* data, int length)
+{
+    boost::lock_guard<boost::recursive_mutex> lock(m_recvLock);
+    if (m_recvBuffer->append(data, length) != length) {
+        NET_LOG(kClass, "ClientWrapper::onRecv() receive buffer full, %d bytes lost", length);
+        return;
+    }
+    parseRecvData();
+}
+
+void ClientWrapper::parseRecvData()
+{
+    MyBuffer& buffer = *m_recvBuffer;
+    while (buffer.length() >= HEAD_SIZE) {
+        const char* header = buffer.data();
+        int bodyLength = static_cast<int>(Word(header, 1));
+        if (bodyLength < 0 || bodyLength + HEAD_SIZE >= PACKET_SIZE) {
+            // A header that cannot be framed: nothing after it can be trusted either.
+            NET_LOG(kClass, "ClientWrapper::parseRecvData() bad body length, buffer dropped");
+            buffer.clear();
+            return;
+        }
+        int total = bodyLength + HEAD_SIZE;
+        if (buffer.length() < total)
+            return;
+        memcpy(m_packet, header, static_cast<size_t>(total));
+        m_packet[total] = 0;
+        buffer.consume(total);
+
+        int command = static_cast<int>(Word(m_packet, 2));
+        int result = static_cast<int>(Word(m_packet, 4));
+        if (Word(m_packet, 0) != HEAD_MAGIC || (result != kReturnOk && result != kReturnOkToo)) {
+            reportNetError(result, command);
+            return;
+        }
+        dispatch(command, total);
+    }
+}
+
+void ClientWrapper::dispatch(int command, int length)
+{
+    switch (command) {
+    case kCmdServerNotice:
+        reportNetEvent(3);
+        return;
+    case CMD_LOGIN_RESP:
+        onLoginResp(length);
+        return;
+    case CMD_PING: {
+        SCPingResp reply;
+        reply.m_result = 0;
+        if (reply.unpack(m_packet, length))
+            reportRecvData(command, &reply.m_result, sizeof reply.m_result);
+        return;
+    }
+    }
+    // A command without a handler is delivered only when it has no body.
+    if (length == HEAD_SIZE)
+        reportRecvData(command, m_packet, 0);
+}

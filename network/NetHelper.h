@@ -1,0 +1,51 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include "IUiCallback.h"
+#include "NordalApi.h"
+
+class ClientWrapper;
+class CustPicManager;
+class TransFileManager;
+class TransPicManager;
+struct __tagGetLoginAddrReq;
+struct __tagLoginReq;
+
+// The one object through which the user interface uses the network library: register the
+// callback, log in, send requests, reconnect after a reported loss, log out. Every result comes
+// back through the registered IUiCallback.
+class NORDAL_API NetHelper {
+public:
+    // Creates the singleton on the first call (from one thread, before any other use).
+    static NetHelper& Instance();
+    // Copies share the components and the callback.
+    NetHelper(const NetHelper& other);
+    NetHelper& operator=(const NetHelper& other);
+
+    // NULL silences every report.
+    void setUiCallBack(IUiCallback* callback);
+    // Starts the connection and the login; always true.
+    bool login(const char* host, unsigned short port, __tagGetLoginAddrReq* addr,
+               __tagLoginReq* request);
+    // host NULL: the host and port of the last login.
+    void relogin(const char* host, int port);
+    // Ends every transfer, then the main connection.
+    void logout();
+
+private:
+    NetHelper();
+    ~NetHelper();
+    static void destroyAtExit();
+    int getUid();
+
+    boost::shared_ptr<CustPicManager> m_custPicManager;
+    boost::shared_ptr<ClientWrapper> m_clientWrapper;
+    boost::shared_ptr<TransFileManager> m_transFileManager;
+    boost::shared_ptr<TransPicManager> m_transPicManager;
+    IUiCallback* m_uiCallback;
+};
+
+// Set by the library's entry point when the process is ending: the loader has already ended
+// every other thread, so nothing may wait for them.
+extern bool g_nordalProcessEnding;
