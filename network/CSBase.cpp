@@ -32,6 +32,14 @@ bool CSBase::endPack(int command, const char* cursor)
     return true;
 }
 
+bool CSBase::packTable(int command, const MsgField* fields, const void* record)
+{
+    char* p = beginPack();
+    if (!p || !PackFields(fields, record, &p, bodyLimit()))
+        return failPack();
+    return endPack(command, p);
+}
+
 bool CSBase::failPack()
 {
     delete[] packet;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pack.h"
+#include "MsgCodec.h"
 
 // Base of every client-to-server message. A derived class packs its message into the packet
 // buffer:
@@ -17,6 +17,9 @@ public:
     CSBase& operator=(const CSBase&) = delete;
 
     int sendLength() const { return packet ? bodyLen + HEAD_SIZE : 0; }
+    // Packs the body that fields describe from record under command; false (and no packet)
+    // when a step fails.
+    bool packTable(int command, const MsgField* fields, const void* record);
 
     char* packet;           // PACKET_SIZE bytes, owned; NULL before packing
     unsigned short bodyLen; // body bytes, end item included

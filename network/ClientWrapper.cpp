@@ -7,6 +7,7 @@
 #include <boost/thread/locks.hpp>
 
 #include "BaseInfo.h"
+#include "Dispatch.h"
 #include "NLSocket.h"
 #include "NetLog.h"
 #include "SocketHelper.h"
@@ -17,7 +18,8 @@ const char* const kClass = "ClientWrapper";
 
 ClientWrapper::ClientWrapper()
     : m_port(0), m_recvBuffer(new MyBuffer(RECV_BUFFER_LIMIT)), m_loginReq(new CSLoginReq()),
-      m_loginResp(new __tagLoginResp()), m_uiCallback(nullptr), m_connected(false), m_lastError(0)
+      m_loginResp(new __tagLoginResp()), m_uiCallback(nullptr), m_connected(false), m_lastError(0),
+      m_record(LargestDispatchRecord())
 {
     NL::init();
     memset(m_loginResp.get(), 0, sizeof(__tagLoginResp));

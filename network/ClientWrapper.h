@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/mutex.hpp>
@@ -55,11 +56,13 @@ public:
     void reportNetError(int code, int command);
     void reportNotify(NOTIFY_UI_TYPE type, const void* info);
 
+    // The login reply handler, run by the dispatch table for the framed message in m_packet.
+    void onLoginResp(int length);
+
 private:
     void threadPing();
     // Runs the handler of one framed message in m_packet (length bytes).
     void dispatch(int command, int length);
-    void onLoginResp(int length);
 
     boost::shared_ptr<SocketHelper> connection();
     // Makes and stores a new connection before its connect thread can report.
@@ -89,4 +92,7 @@ private:
     // receive and transfer threads read while login, relogin or logout replace them, and the
     // stored login reply. Held only briefly, never while a report is made.
     boost::mutex m_connLock;
+
+    // Where the receive thread decodes records: the largest is far beyond a thread's stack.
+    std::vector<char> m_record;
 };

@@ -3,6 +3,7 @@
 #include <boost/thread/locks.hpp>
 
 #include "ClientWrapper.h"
+#include "Dispatch.h"
 #include "NetLog.h"
 
 namespace {
@@ -11,7 +12,6 @@ const char* const kClass = "ClientWrapper";
 
 const int kReturnOk = 0;
 const int kReturnOkToo = 200;
-const int kCmdServerNotice = 1000;
 
 inline uint32_t Word(const char* header, int index)
 {
@@ -62,22 +62,39 @@ void ClientWrapper::parseRecvData()
 
 void ClientWrapper::dispatch(int command, int length)
 {
-    switch (command) {
-    case kCmdServerNotice:
+    const DispatchRow* row = FindDispatchRow(command);
+    if (!row) {
+        // A command without a handler is delivered only when it has no body.
+        if (length == HEAD_SIZE)
+            reportRecvData(command, m_packet, 0);
+        return;
+    }
+    switch (row->action) {
+    case DISPATCH_EVENT_3:
         reportNetEvent(3);
         return;
-    case CMD_LOGIN_RESP:
-        onLoginResp(length);
+    case DISPATCH_SILENT:
         return;
-    case CMD_PING: {
-        SCPingResp reply;
-        reply.m_result = 0;
-        if (reply.unpack(m_packet, length))
-            reportRecvData(command, &reply.m_result, sizeof reply.m_result);
+    case DISPATCH_CUSTOM:
+        row->handler(this, command, nullptr, length);
         return;
+    default:
+        break;
     }
+    void* record = m_record.data();
+    memset(record, 0, static_cast<size_t>(row->size));
+    if (row->action != DISPATCH_EMPTY) {
+        const char* p = m_packet + HEAD_SIZE;
+        bool decoded = row->fields ? UnpackFields(row->fields, record, &p, m_packet + length)
+                                   : row->decode && row->decode(this, m_packet, length, record);
+        if (!decoded) {
+            if (row->action == DISPATCH_DELIVER_OR_2)
+                reportNetEvent(2);
+            return;
+        }
     }
-    // A command without a handler is delivered only when it has no body.
-    if (length == HEAD_SIZE)
-        reportRecvData(command, m_packet, 0);
+    if (row->handler)
+        row->handler(this, command, record, length);
+    if (row->action != DISPATCH_HANDLE)
+        reportRecvData(command, record, row->size);
 }

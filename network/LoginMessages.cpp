@@ -61,10 +61,4 @@ bool SCLoginResp::unpack(const char* packet, int length)
            Pack::getInt(&r.nLastLoginTime, &p, end) && Pack::skipToEnd(&p, end);
 }
 
-bool SCPingResp::unpack(const char* packet, int length)
-{
-    const char* p;
-    const char* end;
-    return body(packet, length, &p, &end) && Pack::getInt(&m_result, &p, end) &&
-           Pack::skipToEnd(&p, end);
-}
+const MsgField kPingResp[] = {MSG_INT(__tagPingResp, nResult), MSG_END, MSG_DONE};

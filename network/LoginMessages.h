@@ -1,7 +1,6 @@
 #pragma once
 
-#include "CSBase.h"
-#include "SCBase.h"
+#include "MsgTable.h"
 
 // The caller's login record: local texts, the user name travelling as UTF-8 and the rest as
 // raw bytes. szExtra is NUL-terminated; its length is the caller's.
@@ -62,8 +61,9 @@ public:
     __tagLoginResp m_resp;
 };
 
-class SCPingResp : public SCBase {
-public:
-    bool unpack(const char* packet, int length) override;
-    int m_result;
+// 1030 from the server.
+struct __tagPingResp {
+    int nResult;
 };
+extern const MsgField kPingResp[];
+using SCPingResp = SCTableResp<__tagPingResp, kPingResp>;

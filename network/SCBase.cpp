@@ -10,3 +10,10 @@ bool SCBase::body(const char* packet, int length, const char** cursor, const cha
     *end = packet + length;
     return true;
 }
+
+bool SCBase::unpackTable(const MsgField* fields, void* record, const char* packet, int length)
+{
+    const char* p;
+    const char* end;
+    return body(packet, length, &p, &end) && UnpackFields(fields, record, &p, end);
+}

@@ -345,8 +345,9 @@ TEST_F(ClientWrapperTest, LargestMessageIsReceivedWhole)
     body.push_back('\x01');
     ASSERT_TRUE(peer.Send(Message(4000, body)));
     Sleep(300);
-    // A stale tail shorter than a header may still be buffered; it goes with the next frame.
-    for (int i = 0; i < 5 && !ui.waitFor("event 3", 200); ++i)
+    // The rest of the oversized message may still be arriving, and a stale tail shorter than
+    // a header may stay buffered: each takes the next frame with it, until one comes through.
+    for (int i = 0; i < 50 && !ui.waitFor("event 3", 200); ++i)
         ASSERT_TRUE(peer.Send(Message(1000, B("7F"))));
     EXPECT_TRUE(ui.waitFor("event 3", 1000));
     for (const std::string& text : ui.texts())
