@@ -12,133 +12,15 @@
 
 #include "BaseInfo.h"
 #include "Bytes.h"
+#include "ServerSide.h"
 #include "ClientWrapper.h"
 #include "LoopbackPeer.h"
 #include "NetHelper.h"
 
 namespace {
 
+using namespace kvtest;
 using Clock = std::chrono::steady_clock;
-
-struct Report {
-    std::string text;
-    DWORD thread;
-};
-
-// The user interface's side: every report as a line, with the thread it came on.
-class UiRecorder : public IUiCallback {
-public:
-    void onRecvData(int command, const void* record, int size) override
-    {
-        std::string text = "recv " + std::to_string(command) + " " + std::to_string(size);
-        if (command == 1012 && size == sizeof(__tagLoginResp))
-            text += " uid " + std::to_string(static_cast<const __tagLoginResp*>(record)->nUserId);
-        add(text);
-    }
-    void onNetEvent(int code) override { add("event " + std::to_string(code)); }
-    void onNetError(int code, int command) override
-    {
-        add("error " + std::to_string(code) + " " + std::to_string(command));
-    }
-    void onNotify(NOTIFY_UI_TYPE type, const void* info) override
-    {
-        add("notify " + std::to_string(type) + " " +
-            std::to_string(reinterpret_cast<intptr_t>(info)));
-    }
-
-    bool waitFor(const std::string& text, int ms)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::milliseconds(ms),
-                                  [&] { return countLocked(text) > 0; });
-    }
-    int count(const std::string& text)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return countLocked(text);
-    }
-    std::vector<Report> reports()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_reports;
-    }
-    std::vector<std::string> texts()
-    {
-        std::vector<std::string> out;
-        for (const Report& r : reports())
-            out.push_back(r.text);
-        return out;
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_reports.clear();
-    }
-
-private:
-    void add(const std::string& text)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_reports.push_back({text, GetCurrentThreadId()});
-        m_changed.notify_all();
-    }
-    int countLocked(const std::string& text)
-    {
-        int n = 0;
-        for (const Report& r : m_reports)
-            n += r.text == text;
-        return n;
-    }
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Report> m_reports;
-};
-
-// A login record with room for its last text.
-struct LoginRecord {
-    alignas(__tagLoginReq) char storage[sizeof(__tagLoginReq) + 16];
-    __tagLoginReq& req = *reinterpret_cast<__tagLoginReq*>(storage);
-};
-
-void FillLogin(LoginRecord& r)
-{
-    memset(r.storage, 0, sizeof r.storage);
-    strcpy(r.req.szUserName, "alice");
-    strcpy(r.req.szPassword, "secret");
-    r.req.nClientType = 1;
-    strcpy(r.req.szVersion, "5.3.0");
-    r.req.nLoginState = 2;
-    strcpy(r.req.szExtra, "pc");
-}
-
-const char* const kLoginPacket = "C7 3D FB F0 00 00 00 30 00 00 03 F3 00 00 C4 7C 00 00 00 00 "
-                                 "06 00 00 00 06 61 6C 69 63 65 00 "
-                                 "06 00 00 00 06 73 65 63 72 65 74 "
-                                 "03 00 00 00 01 "
-                                 "06 00 00 00 05 35 2E 33 2E 30 "
-                                 "02 00 02 "
-                                 "06 00 00 00 02 70 63 "
-                                 "7F";
-
-std::string Message(int command, const std::string& body, uint32_t result = 0,
-                    uint32_t magic = 0xC73DFBF0)
-{
-    std::string out;
-    uint32_t words[5] = {htonl(magic), htonl(static_cast<uint32_t>(body.size())),
-                         htonl(static_cast<uint32_t>(command)), htonl(50300), htonl(result)};
-    out.append(reinterpret_cast<const char*>(words), sizeof words);
-    return out + body;
-}
-
-// A login reply with the given user id.
-std::string LoginReply(int uid)
-{
-    char id[16];
-    snprintf(id, sizeof id, "03 %02X %02X %02X %02X", (uid >> 24) & 0xFF, (uid >> 16) & 0xFF,
-             (uid >> 8) & 0xFF, uid & 0xFF);
-    return Message(1012, B(id) + B("06 00 00 00 04 62 6F 62 00 06 00 00 00 00 03 00 00 00 01 "
-                                   "06 00 00 00 00 03 00 00 00 02 7F"));
-}
 
 class ClientWrapperTest : public ::testing::Test {
 protected:
