@@ -37,7 +37,7 @@ void ClientWrapper::parseRecvData()
     while (buffer.length() >= HEAD_SIZE) {
         const char* header = buffer.data();
         int bodyLength = static_cast<int>(Word(header, 1));
-        if (bodyLength < 0 || bodyLength + HEAD_SIZE >= PACKET_SIZE) {
+        if (bodyLength < 0 || bodyLength >= PACKET_SIZE - HEAD_SIZE) {
             // A header that cannot be framed: nothing after it can be trusted either.
             NET_LOG(kClass, "ClientWrapper::parseRecvData() bad body length, buffer dropped");
             buffer.clear();
