@@ -23,6 +23,7 @@ const DispatchRow kCoreRows[] = {
 
 const DispatchFamily kFamilies[] = {
     {kCoreRows, sizeof kCoreRows / sizeof kCoreRows[0]},
+    g_friendDispatch,
 };
 
 // Every row, sorted by command, built on first use.

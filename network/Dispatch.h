@@ -40,6 +40,9 @@ struct DispatchFamily {
     size_t count;
 };
 
+// The families' rows.
+extern const DispatchFamily g_friendDispatch;
+
 // The row of command, NULL when there is none.
 const DispatchRow* FindDispatchRow(int command);
 

@@ -64,6 +64,12 @@ static_assert(sizeof(MsgField) == 12, "one table step");
         FIELD_ARRAY, flags, (unsigned short)(sizeof(T::f) / sizeof(E)), unsigned(offsetof(T, f)),  \
             unsigned(sizeof(E))                                                                    \
     }
+// The one step of an array whose entries are single values (a list of ids or texts): the whole
+// entry, of type E, is the field.
+#define MSG_ENTRY(kind, E)                                                                         \
+    {                                                                                              \
+        kind, 0, 0, 0, unsigned(sizeof(E))                                                         \
+    }
 #define MSG_ARRAY_END                                                                              \
     {                                                                                              \
         FIELD_ARRAY_END, 0, 0, 0, 0                                                                \

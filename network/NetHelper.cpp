@@ -5,6 +5,7 @@
 #include "ClientWrapper.h"
 
 bool g_nordalProcessEnding = false;
+void (*g_sendPicNoticeHook)(const __tagSendPicReq* record, int type) = nullptr;
 
 namespace {
 NetHelper* g_instance = nullptr;
@@ -72,4 +73,10 @@ void NetHelper::logout()
 int NetHelper::getUid()
 {
     return m_clientWrapper->getUid();
+}
+
+void NetHelper::onSendPicNotice(__tagSendPicReq* record, int type)
+{
+    if (g_sendPicNoticeHook)
+        g_sendPicNoticeHook(record, type);
 }

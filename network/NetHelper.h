@@ -2,6 +2,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "FriendRecords.h"
 #include "IUiCallback.h"
 #include "NordalApi.h"
 
@@ -11,6 +12,7 @@ class TransFileManager;
 class TransPicManager;
 struct __tagGetLoginAddrReq;
 struct __tagLoginReq;
+struct __tagSendPicReq;
 
 // The one object through which the user interface uses the network library: register the
 // callback, log in, send requests, reconnect after a reported loss, log out. Every result comes
@@ -33,6 +35,21 @@ public:
     // Ends every transfer, then the main connection.
     void logout();
 
+    // Request operations: each packs one message and queues it on the main connection. False
+    // when nothing could be packed (a missing record, a count that is not positive) or when
+    // the connection does not count as connected (the refusal (2, 2) is reported first).
+#define NET_REQUEST(name, Record, Class) bool name(Record* request);
+#define NET_REQUEST_OWN_ID(name, Class) bool name();
+#define NET_REQUEST_BUILT(name, Class, Record, parameters, skip, values) bool name parameters;
+#include "NetRequests.h"
+#undef NET_REQUEST
+#undef NET_REQUEST_OWN_ID
+#undef NET_REQUEST_BUILT
+
+    // A picture notice (1110 or 1111, and the picture entries of offline replies): starts the
+    // picture's download. Until pictures are transferred it only tells g_sendPicNoticeHook.
+    void onSendPicNotice(__tagSendPicReq* record, int type);
+
 private:
     NetHelper();
     ~NetHelper();
@@ -49,3 +66,6 @@ private:
 // Set by the library's entry point when the process is ending: the loader has already ended
 // every other thread, so nothing may wait for them.
 extern bool g_nordalProcessEnding;
+
+// Watches the picture notices that reach NetHelper::onSendPicNotice; NULL unless a test sets it.
+extern void (*g_sendPicNoticeHook)(const __tagSendPicReq* record, int type);

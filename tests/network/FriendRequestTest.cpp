@@ -1,0 +1,331 @@
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BaseInfo.h"
+#include "FriendRecords.h"
+#include "LoopbackPeer.h"
+#include "NetHelper.h"
+#include "ServerSide.h"
+
+namespace {
+
+using namespace kvtest;
+
+// A record that ends with an unsized text, with room for it.
+template <class T> struct WithText {
+    alignas(T) char storage[sizeof(T) + 64] = {};
+    T& r = *reinterpret_cast<T*>(storage);
+};
+
+// One request operation, called with fixed arguments, and the message it must put on the wire
+// after a login whose reply carried user id 7.
+struct RequestCase {
+    const char* name;
+    std::function<bool(NetHelper&)> call;
+    int command;
+    const char* body;
+};
+
+const char* const kOwnId = "03 00 00 00 07 7F";
+const char* const kAddFriendBody = "03 00 00 00 07 03 00 00 00 09 02 00 01 02 00 02 "
+                                   "06 00 00 00 02 61 00 06 00 00 00 02 62 00 "
+                                   "06 00 00 00 02 63 00 02 00 03 7F";
+
+template <class T> void FillAddFriend(T& r)
+{
+    r.nUserId = 7;
+    r.nFriendId = 9;
+    r.nSetId = 1;
+    r.nHeadId = 2;
+    strcpy(r.szNickName, "a");
+    strcpy(r.szFriendName, "b");
+    strcpy(r.szMsg, "c");
+    r.nResult = 3;
+}
+
+const std::vector<RequestCase>& Requests()
+{
+    static const std::vector<RequestCase> cases = {
+        {"reqFriendSet", [](NetHelper& n) { return n.reqFriendSet(); }, 1013, kOwnId},
+        {"reqFriendList", [](NetHelper& n) { return n.reqFriendList(); }, 1015, kOwnId},
+        {"reqFriendsState",
+         [](NetHelper& n) {
+             __tagGetFriendStateReq r = {};
+             r.nCount = 3;
+             r.nUserId[0] = 1;
+             r.nUserId[1] = 2;
+             r.nUserId[2] = 3;
+             r.nUserId[3] = 4;
+             return n.reqFriendsState(&r);
+         },
+         1017, "02 00 03 03 00 00 00 01 03 00 00 00 02 03 00 00 00 03 7F"},
+        {"reqOffMsg", [](NetHelper& n) { return n.reqOffMsg(); }, 1019, kOwnId},
+        {"reqAuthOffMsg", [](NetHelper& n) { return n.reqAuthOffMsg(); }, 1021, kOwnId},
+        {"reqChangeState", [](NetHelper& n) { return n.reqChangeState(2); }, 1031,
+         "03 00 00 00 07 02 00 02 7F"},
+        {"reqAddFriendSet",
+         [](NetHelper& n) {
+             WithText<__tagAddFriendSetReq> t;
+             t.r.nUserId = 7;
+             t.r.nSetId = 3;
+             strcpy(t.r.szSetName, "ab");
+             return n.reqAddFriendSet(&t.r);
+         },
+         21033, "03 00 00 00 07 02 00 03 06 00 00 00 03 61 62 00 7F"},
+        {"reqDeleteFriendSet",
+         [](NetHelper& n) {
+             __tagDeleteFriendSetReq r = {7, 3};
+             return n.reqDeleteFriendSet(&r);
+         },
+         1035, "03 00 00 00 07 02 00 03 7F"},
+        {"reqModflyFriendSet",
+         [](NetHelper& n) {
+             WithText<__tagModflyFriendSetReq> t;
+             t.r.nUserId = 7;
+             t.r.nSetId = 3;
+             strcpy(t.r.szSetName, "ab");
+             return n.reqModflyFriendSet(&t.r);
+         },
+         1037, "03 00 00 00 07 02 00 03 06 00 00 00 03 61 62 00 7F"},
+        // A key that fills its field without a NUL stops at the field's end.
+        {"reqBaseFind",
+         [](NetHelper& n) {
+             __tagFindReq r = {};
+             r.nType = 1;
+             memset(r.szKey, 'k', sizeof r.szKey);
+             r.nPage = 2;
+             return n.reqBaseFind(&r);
+         },
+         1039,
+         "02 00 01 06 00 00 00 21 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B "
+         "6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 6B 00 03 00 00 00 02 7F"},
+        {"reqSeniorFind",
+         [](NetHelper& n) {
+             __tagFindSeniorReq r = {1, 2, 3, 4, 5, 6, 7};
+             return n.reqSeniorFind(&r);
+         },
+         1040,
+         "02 00 01 03 00 00 00 02 03 00 00 00 03 03 00 00 00 04 02 00 05 02 00 06 02 00 07 7F"},
+        {"reqAddOneFriend",
+         [](NetHelper& n) {
+             __tagAddOneFriendReq r = {7, 9, 1};
+             return n.reqAddOneFriend(&r);
+         },
+         1042, "03 00 00 00 07 03 00 00 00 09 02 00 01 7F"},
+        {"reqAddFriend",
+         [](NetHelper& n) {
+             __tagAddFriend r = {};
+             FillAddFriend(r);
+             return n.reqAddFriend(&r);
+         },
+         1051, kAddFriendBody},
+        {"reqAddFrinedAuth",
+         [](NetHelper& n) {
+             __tagAddFriendAuthReq r = {};
+             r.nUserId = 7;
+             r.nFriendId = 9;
+             r.nSetId = 1;
+             r.nHeadId = 2;
+             strcpy(r.szNickName, "a");
+             strcpy(r.szFriendName, "b");
+             strcpy(r.szMsg, "c");
+             strcpy(r.szSign, "d");
+             r.nType = 3;
+             return n.reqAddFrinedAuth(&r);
+         },
+         1054,
+         "03 00 00 00 07 03 00 00 00 09 02 00 01 02 00 02 06 00 00 00 02 61 00 "
+         "06 00 00 00 02 62 00 06 00 00 00 02 63 00 06 00 00 00 02 64 00 02 00 03 7F"},
+        {"reqHandleAddFriendAuth",
+         [](NetHelper& n) {
+             __tagAddFriendAuthResp r = {};
+             FillAddFriend(r);
+             return n.reqHandleAddFriendAuth(&r);
+         },
+         1057, kAddFriendBody},
+        {"reqMoveFriend", [](NetHelper& n) { return n.reqMoveFriend(9, 2, 3); }, 1059,
+         "03 00 00 00 07 03 00 00 00 09 02 00 02 02 00 03 7F"},
+        {"reqDeleteFriend",
+         [](NetHelper& n) {
+             __tagDeleteFriendReq r = {7, 9, 1};
+             return n.reqDeleteFriend(&r);
+         },
+         1061, "03 00 00 00 07 03 00 00 00 09 02 00 01 7F"},
+        {"reqSetAuth",
+         [](NetHelper& n) {
+             __tagSetAuthReq r = {7, 1};
+             return n.reqSetAuth(&r);
+         },
+         1063, "03 00 00 00 07 02 00 01 7F"},
+        {"reqGetAuth", [](NetHelper& n) { return n.reqGetAuth(); }, 1065, kOwnId},
+        {"reqGetLoginHistory", [](NetHelper& n) { return n.reqGetLoginHistory(); }, 1067, kOwnId},
+        {"reqLookInfo", [](NetHelper& n) { return n.reqLookInfo(258); }, 1071, "03 00 00 01 02 7F"},
+        // Every profile text travels as UTF-8 but the home page, which travels raw; two ends.
+        {"reqModifyInfo",
+         [](NetHelper& n) {
+             __tagModfilyInfoReq r = {};
+             r.nUserId = 7;
+             strcpy(r.szNickName, "n");
+             r.nSex = 1;
+             r.nAge = 30;
+             r.nHeadId = 4;
+             r.nCity = 12;
+             strcpy(r.szEmail, "e");
+             r.nShowInfo = 1;
+             strcpy(r.szHomePage, "hp");
+             r.nAuth = 2;
+             return n.reqModifyInfo(&r);
+         },
+         1073,
+         "03 00 00 00 07 06 00 00 00 02 6E 00 02 00 01 06 00 00 00 00 06 00 00 00 00 "
+         "06 00 00 00 00 02 00 1E 03 00 00 00 04 02 00 00 03 00 00 00 00 03 00 00 00 0C "
+         "06 00 00 00 00 06 00 00 00 02 65 00 06 00 00 00 00 06 00 00 00 00 06 00 00 00 00 "
+         "06 00 00 00 00 02 00 00 02 00 00 02 00 01 06 00 00 00 02 68 70 02 00 02 7F 7F"},
+        {"reqGetMobile",
+         [](NetHelper& n) {
+             __tagGetMobileReq r = {9};
+             return n.reqGetMobile(&r);
+         },
+         1075, "03 00 00 00 09 7F"},
+        {"reqModUserImage",
+         [](NetHelper& n) {
+             __tagModHeadImageReq r = {1, 7, 9};
+             return n.reqModUserImage(&r);
+         },
+         1081, "02 00 01 03 00 00 00 07 03 00 00 00 09 7F"},
+        {"reqModifySign",
+         [](NetHelper& n) {
+             WithText<__tagModSignReq> t;
+             t.r.nUserId = 7;
+             strcpy(t.r.szSign, "hi");
+             return n.reqModifySign(&t.r);
+         },
+         1083, "03 00 00 00 07 06 00 00 00 03 68 69 00 7F"},
+        {"reqLookSign", [](NetHelper& n) { return n.reqLookSign(); }, 1085, kOwnId},
+        {"reqModFriendRemark",
+         [](NetHelper& n) {
+             WithText<__tagModFriendRemarkReq> t;
+             t.r.nUserId = 7;
+             t.r.nFriendId = 9;
+             strcpy(t.r.szRemark, "hi");
+             return n.reqModFriendRemark(&t.r);
+         },
+         1088, "03 00 00 00 07 03 00 00 00 09 06 00 00 00 03 68 69 00 7F"},
+    };
+    return cases;
+}
+
+// The received bytes without the keep-alive pings, which may come in between.
+std::string WithoutPings(const std::string& bytes)
+{
+    std::string out;
+    size_t at = 0;
+    while (at + HEAD_SIZE <= bytes.size()) {
+        uint32_t words[5];
+        memcpy(words, bytes.data() + at, sizeof words);
+        size_t total = HEAD_SIZE + ntohl(words[1]);
+        if (at + total > bytes.size())
+            break;
+        if (ntohl(words[2]) != 1030)
+            out += bytes.substr(at, total);
+        at += total;
+    }
+    return out + bytes.substr(at);
+}
+
+class FriendRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BaseInfo::Instance().SetRelogining(false);
+        net.setUiCallBack(&ui);
+    }
+    void TearDown() override
+    {
+        net.logout();
+        net.setUiCallBack(nullptr);
+    }
+
+    NetHelper& net = NetHelper::Instance();
+    UiRecorder ui;
+};
+
+TEST_F(FriendRequestTest, RefusedWhileNotConnected)
+{
+    // A login to a port that refuses leaves the connection unconnected.
+    LoginRecord login;
+    FillLogin(login);
+    net.login("127.0.0.1", RefusedPort(), nullptr, &login.req);
+    auto until = Clock::now() + std::chrono::seconds(5);
+    while (ui.texts().empty() && Clock::now() < until)
+        Sleep(10);
+    ASSERT_FALSE(ui.texts().empty());
+    for (const RequestCase& c : Requests()) {
+        ui.clear();
+        EXPECT_FALSE(c.call(net)) << c.name;
+        EXPECT_EQ(std::vector<std::string>{"error 2 2"}, ui.texts()) << c.name;
+    }
+    // Moving a friend to its own set, and asking for no presence, send nothing at all.
+    ui.clear();
+    EXPECT_TRUE(net.reqMoveFriend(9, 2, 2));
+    __tagGetFriendStateReq none = {};
+    EXPECT_FALSE(net.reqFriendsState(&none));
+    none.nCount = -4;
+    EXPECT_FALSE(net.reqFriendsState(&none));
+    EXPECT_FALSE(net.reqAddFriend(nullptr));
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(FriendRequestTest, ExactBytesOnTheWireWhenConnected)
+{
+    LoopbackPeer peer;
+    LoginRecord login;
+    FillLogin(login);
+    net.login("127.0.0.1", peer.port(), nullptr, &login.req);
+    ASSERT_TRUE(peer.WaitForBytes(B(kLoginPacket).size(), 5000));
+    ASSERT_TRUE(peer.Send(LoginReply(7)));
+    ASSERT_TRUE(ui.waitFor("recv 1012 88 uid 7", 5000));
+    peer.ClearReceived();
+    ui.clear();
+
+    for (const RequestCase& c : Requests()) {
+        const std::string expected = Message(c.command, B(c.body));
+        EXPECT_TRUE(c.call(net)) << c.name;
+        ASSERT_TRUE(peer.WaitForBytes(expected.size(), 5000)) << c.name;
+        EXPECT_EQ(Hex(expected), Hex(WithoutPings(peer.Received()))) << c.name;
+        peer.ClearReceived();
+    }
+
+    // Counts above the list's capacity travel as they are, with only the first 1000 ids.
+    __tagGetFriendStateReq many = {};
+    many.nCount = 1500;
+    std::string body = B("02 05 DC");
+    for (int i = 0; i < 1000; ++i) {
+        many.nUserId[i] = i;
+        char item[16];
+        snprintf(item, sizeof item, "03 00 00 %02X %02X", i >> 8, i & 0xFF);
+        body += B(item);
+    }
+    body += B("7F");
+    EXPECT_TRUE(net.reqFriendsState(&many));
+    ASSERT_TRUE(peer.WaitForBytes(body.size() + HEAD_SIZE, 5000));
+    EXPECT_EQ(Hex(Message(1017, body)), Hex(WithoutPings(peer.Received())));
+    peer.ClearReceived();
+
+    // Nothing at all for a move within one set: the next message on the wire is the next request.
+    EXPECT_TRUE(net.reqMoveFriend(9, 2, 2));
+    EXPECT_TRUE(net.reqGetAuth());
+    const std::string next = Message(1065, B(kOwnId));
+    ASSERT_TRUE(peer.WaitForBytes(next.size(), 5000));
+    EXPECT_EQ(Hex(next), Hex(WithoutPings(peer.Received())));
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+} // namespace
