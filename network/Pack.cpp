@@ -65,6 +65,24 @@ int ReadStringHead(const char* p, const char* end, int fieldSize, int* count)
     return 2;
 }
 
+// The value bytes of a fixed-size item of the given type: value NULL at the end item (the
+// value reads as zero and the cursor stays on it). False when neither lies whole before end.
+bool ReadFixed(const char** cursor, const char* end, int type, int size, const char** value)
+{
+    const char* p = *cursor;
+    if (Room(p, end) < 1)
+        return false;
+    if (static_cast<unsigned char>(p[0]) == ITEM_END) {
+        *value = nullptr;
+        return true;
+    }
+    if (p[0] != type || Room(p, end) < 1 + size)
+        return false;
+    *value = p + 1;
+    *cursor = p + 1 + size;
+    return true;
+}
+
 } // namespace
 
 Pack::Pack() {}
@@ -155,50 +173,32 @@ bool Pack::putEnd(char** cursor, const char* end)
 
 bool Pack::getInt(int* out, const char** cursor, const char* end)
 {
-    const char* p = *cursor;
-    if (Room(p, end) < 1)
+    const char* value;
+    if (!ReadFixed(cursor, end, ITEM_INT, 4, &value))
         return false;
-    if (static_cast<unsigned char>(p[0]) == ITEM_END) {
-        *out = 0;
-        return true;
-    }
-    if (p[0] != ITEM_INT || Room(p, end) < 5)
-        return false;
-    *out = static_cast<int>(GetU32(p + 1));
-    *cursor = p + 5;
+    *out = value ? static_cast<int>(GetU32(value)) : 0;
     return true;
 }
 
 bool Pack::getShort(short* out, const char** cursor, const char* end)
 {
-    const char* p = *cursor;
-    if (Room(p, end) < 1)
+    const char* value;
+    if (!ReadFixed(cursor, end, ITEM_SHORT, 2, &value))
         return false;
-    if (static_cast<unsigned char>(p[0]) == ITEM_END) {
-        *out = 0;
-        return true;
-    }
-    if (p[0] != ITEM_SHORT || Room(p, end) < 3)
-        return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    *out = static_cast<short>((b[1] << 8) | b[2]);
-    *cursor = p + 3;
+    const auto* b = reinterpret_cast<const unsigned char*>(value);
+    *out = value ? static_cast<short>((b[0] << 8) | b[1]) : short(0);
     return true;
 }
 
 bool Pack::getFloat(float* out, const char** cursor, const char* end)
 {
-    const char* p = *cursor;
-    if (Room(p, end) < 1)
+    const char* value;
+    if (!ReadFixed(cursor, end, ITEM_FLOAT, 4, &value))
         return false;
-    if (static_cast<unsigned char>(p[0]) == ITEM_END) {
+    if (value)
+        memcpy(out, value, 4);
+    else
         *out = 0.0f;
-        return true;
-    }
-    if (p[0] != ITEM_FLOAT || Room(p, end) < 5)
-        return false;
-    memcpy(out, p + 1, 4);
-    *cursor = p + 5;
     return true;
 }
 

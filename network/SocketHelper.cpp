@@ -136,140 +136,124 @@ void SocketHelper::threadConnectServer()
     NET_LOG(kClass, "threadConnectServer threadConnectServer --- end ---");
 }
 
-void SocketHelper::threadWaitingForData()
+void SocketHelper::guarded(const char* method, void (SocketHelper::*body)())
 {
-    char buffer[READ_BUFFER];
     try {
-        for (;;) {
-            SleepMs(1);
-            boost::shared_ptr<NL::Socket> socket = currentSocket();
-            if (!socket)
-                break;
-            size_t waiting = socket->nextReadSize();
-            if (waiting > 0) {
-                SleepUs(1);
-                socket = currentSocket();
-                if (!socket)
-                    break;
-                size_t want = waiting < size_t(READ_CHUNK) ? waiting : size_t(READ_CHUNK);
-                size_t got = socket->read(buffer, want);
-                buffer[got] = 0;
-                INetCallback* callback = currentCallback();
-                if (got > 0 && callback)
-                    callback->onRecv(buffer, static_cast<int>(got));
-            }
-            Sleep(1);
-        }
+        (this->*body)();
     } catch (const NL::Exception& e) {
-        NET_LOG(kClass, "SocketHelper::threadWaitingForData() %s [%d]", e.what(),
-                e.nativeErrorCode());
+        NET_LOG(kClass, "SocketHelper::%s() %s [%d]", method, e.what(), e.nativeErrorCode());
         reportError(e.nativeErrorCode());
     } catch (const boost::thread_interrupted&) {
     } catch (const std::exception& e) {
         // A failing owner's handler ends this thread, never the process.
         NET_LOG(kClass, "SocketHelper thread %s", e.what());
     }
+}
+
+int SocketHelper::readPass(char* buffer)
+{
+    SleepMs(1);
+    boost::shared_ptr<NL::Socket> socket = currentSocket();
+    if (!socket)
+        return -1;
+    size_t waiting = socket->nextReadSize();
+    if (waiting == 0)
+        return 0;
+    SleepUs(1);
+    socket = currentSocket();
+    if (!socket)
+        return -1;
+    size_t want = waiting < size_t(READ_CHUNK) ? waiting : size_t(READ_CHUNK);
+    size_t got = socket->read(buffer, want);
+    buffer[got] = 0;
+    INetCallback* callback = currentCallback();
+    if (got > 0 && callback)
+        callback->onRecv(buffer, static_cast<int>(got));
+    return 1;
+}
+
+bool SocketHelper::sendPass()
+{
+    SleepMs(1);
+    boost::shared_ptr<NL::Socket> socket = currentSocket();
+    if (!socket)
+        return false;
+    boost::lock_guard<boost::mutex> lock(m_sendLock);
+    if (m_sendQueue->length() > 0) {
+        SleepUs(1);
+        socket->send(m_sendQueue->data(), static_cast<size_t>(m_sendQueue->length()));
+        m_sendQueue->clear();
+    }
+    return true;
+}
+
+bool SocketHelper::ownerFinished()
+{
+    INetCallback* callback = currentCallback();
+    return callback && callback->isFinished();
+}
+
+void SocketHelper::threadWaitingForData()
+{
+    guarded("threadWaitingForData", &SocketHelper::recvMain);
     NET_LOG(kClass, "threadWaitingForData threadWaitingForData end");
+}
+
+void SocketHelper::recvMain()
+{
+    char buffer[READ_BUFFER];
+    while (readPass(buffer) >= 0)
+        Sleep(1);
 }
 
 void SocketHelper::threadSendData()
 {
-    try {
-        for (;;) {
-            SleepMs(1);
-            boost::shared_ptr<NL::Socket> socket = currentSocket();
-            if (!socket)
-                break;
-            boost::lock_guard<boost::mutex> lock(m_sendLock);
-            if (m_sendQueue->length() > 0) {
-                SleepUs(1);
-                socket->send(m_sendQueue->data(), static_cast<size_t>(m_sendQueue->length()));
-                m_sendQueue->clear();
-            }
-        }
-    } catch (const NL::Exception& e) {
-        NET_LOG(kClass, "SocketHelper::threadSendData() %s [%d]", e.what(), e.nativeErrorCode());
-        reportError(e.nativeErrorCode());
-    } catch (const boost::thread_interrupted&) {
-    } catch (const std::exception& e) {
-        // A failing owner's handler ends this thread, never the process.
-        NET_LOG(kClass, "SocketHelper thread %s", e.what());
-    }
+    guarded("threadSendData", &SocketHelper::sendMain);
     NET_LOG(kClass, "threadSendData threadSendData end");
+}
+
+void SocketHelper::sendMain()
+{
+    while (sendPass()) {
+    }
 }
 
 void SocketHelper::threadRecvPicData()
 {
+    m_picIdle = false;
+    guarded("threadRecvPicData", &SocketHelper::recvPicture);
+    if (m_picIdle)
+        reportError(0);
+}
+
+void SocketHelper::recvPicture()
+{
     char buffer[READ_BUFFER];
     time_t lastArrival = time(nullptr);
-    bool idle = false;
-    try {
-        for (;;) {
-            SleepMs(1);
-            boost::shared_ptr<NL::Socket> socket = currentSocket();
-            if (!socket)
-                break;
-            size_t waiting = socket->nextReadSize();
-            if (waiting > 0) {
-                lastArrival = time(nullptr);
-                SleepUs(1);
-                socket = currentSocket();
-                if (!socket)
-                    break;
-                size_t want = waiting < size_t(READ_CHUNK) ? waiting : size_t(READ_CHUNK);
-                size_t got = socket->read(buffer, want);
-                buffer[got] = 0;
-                if (INetCallback* callback = currentCallback())
-                    callback->onRecv(buffer, static_cast<int>(got));
-            }
-            Sleep(1);
-            if (time(nullptr) - lastArrival >= PIC_IDLE_SECONDS) {
-                idle = true;
-                break;
-            }
-            INetCallback* callback = currentCallback();
-            if (callback && callback->isFinished())
-                break;
+    for (;;) {
+        int read = readPass(buffer);
+        if (read < 0)
+            break;
+        if (read > 0)
+            lastArrival = time(nullptr);
+        Sleep(1);
+        if (time(nullptr) - lastArrival >= PIC_IDLE_SECONDS) {
+            m_picIdle = true;
+            break;
         }
-    } catch (const NL::Exception& e) {
-        NET_LOG(kClass, "SocketHelper::threadRecvPicData() %s [%d]", e.what(), e.nativeErrorCode());
-        reportError(e.nativeErrorCode());
-    } catch (const boost::thread_interrupted&) {
-    } catch (const std::exception& e) {
-        // A failing owner's handler ends this thread, never the process.
-        NET_LOG(kClass, "SocketHelper thread %s", e.what());
+        if (ownerFinished())
+            break;
     }
-    if (idle)
-        reportError(0);
 }
 
 void SocketHelper::threadSendPicData()
 {
-    try {
-        for (;;) {
-            SleepMs(1);
-            boost::shared_ptr<NL::Socket> socket = currentSocket();
-            if (!socket)
-                break;
-            {
-                boost::lock_guard<boost::mutex> lock(m_sendLock);
-                if (m_sendQueue->length() > 0) {
-                    SleepUs(1);
-                    socket->send(m_sendQueue->data(), static_cast<size_t>(m_sendQueue->length()));
-                    m_sendQueue->clear();
-                }
-            }
-            INetCallback* callback = currentCallback();
-            if (callback && callback->isFinished())
-                break;
-        }
-    } catch (const NL::Exception& e) {
-        NET_LOG(kClass, "SocketHelper::threadSendPicData() %s [%d]", e.what(), e.nativeErrorCode());
-        reportError(e.nativeErrorCode());
-    } catch (const boost::thread_interrupted&) {
-    } catch (const std::exception& e) {
-        // A failing owner's handler ends this thread, never the process.
-        NET_LOG(kClass, "SocketHelper thread %s", e.what());
+    guarded("threadSendPicData", &SocketHelper::sendPicture);
+}
+
+void SocketHelper::sendPicture()
+{
+    while (sendPass() && !ownerFinished()) {
     }
 }
 

@@ -47,6 +47,18 @@ private:
     void threadSendData();
     void threadRecvPicData();
     void threadSendPicData();
+    // The loops of those threads, run by guarded, which turns a socket failure into one error
+    // report and keeps any other exception inside the thread.
+    void guarded(const char* method, void (SocketHelper::*body)());
+    void recvMain();
+    void sendMain();
+    void recvPicture();
+    void sendPicture();
+    // One read: -1 when the socket is gone, 1 when bytes were read and handed over, else 0.
+    int readPass(char* buffer);
+    // One write of the queue: false when the socket is gone.
+    bool sendPass();
+    bool ownerFinished();
 
     // Runs a thread body; a thread that released its own connection keeps the object alive
     // until the body has returned.
@@ -75,4 +87,6 @@ private:
     std::atomic<bool> m_errorReported{false};
     boost::shared_ptr<SocketHelper> m_selfRef;
     boost::thread::id m_selfThread;
+    // Set by the picture receive loop when the server went quiet too long.
+    bool m_picIdle = false;
 };
