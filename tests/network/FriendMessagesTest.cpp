@@ -303,6 +303,16 @@ TEST(FriendReplies, CountsBeyondCapacityAreKeptAndTheRestSkipped)
                            r.items[i].nOrder = 1;
                        }
                    }});
+    // Exactly at capacity: every entry filled, nothing left to skip.
+    body = Short(10);
+    for (int i = 0; i < 10; ++i)
+        body += Int(100 + i) + Str("ip") + Str("pl") + kEnd;
+    ExpectDecodes({1068, 364, body + kEnd, [](char* p) {
+                       auto& r = As<__tagGetLoginHistoryResp>(p);
+                       r.nCount = 10;
+                       for (int i = 0; i < 10; ++i)
+                           r.items[i] = {100 + i, "ip", "pl"};
+                   }});
     // A negative count reads no entry.
     ExpectDecodes({1018, 8004, Short(-1) + Int(7) + Short(1) + kEnd + kEnd,
                    [](char* p) { As<__tagGetFriendStateResp>(p).nCount = -1; }});
