@@ -181,49 +181,20 @@ LRESULT CTButton::HandleMsg(HWND host, UINT message, WPARAM, LPARAM lParam)
     if (!(m_dwStyle & VSTYLE_ENABLED))
         return 0;
     POINT point = ViewPointFromLParam(lParam);
-    switch (message) {
-    case WM_MOUSEMOVE:
-        if (!PtInRect(point)) {
-            if (m_dwState & VSTATE_HOVER)
-                ModifyState(VSTATE_HOVER, 0, 1);
-            return 0;
-        }
-        if (m_bEnableToolTip)
-            ActivateToolTip(1, 0, 0);
-        if (!(m_dwState & (VSTATE_HOVER | VSTATE_PRESSED)))
-            ModifyState(0, VSTATE_HOVER, 1);
-        if (m_bHandCursor)
-            ViewSetSystemCursor(IDC_HAND);
-        return 1;
-    case WM_LBUTTONDOWN:
-        if (!PtInRect(point))
-            return 0;
-        EnableToolTip(0);
-        ModifyState(0, VSTATE_PRESSED, 1);
+    const int wasDown = m_bDown;
+    LRESULT answer = TrackClick(host, message, point);
+    if (!answer)
+        return 0;
+    if (message == WM_MOUSEMOVE && m_bHandCursor)
+        ViewSetSystemCursor(IDC_HAND);
+    else if (message == WM_LBUTTONDOWN)
         m_bSelected = !m_bSelected;
-        return 1;
-    case WM_LBUTTONUP:
-        if (!(m_dwState & VSTATE_PRESSED) || !PtInRect(point))
-            return 0;
-        if (m_dwStyle & BTN_STYLE_TOGGLE) {
-            const int wasDown = m_bDown;
-            m_bDown = !m_bDown;
-            SetState(wasDown ? VSTATE_DEFAULT : VSTATE_PRESSED, 1);
-        } else {
-            SetState(VSTATE_DEFAULT, 1);
-        }
-        PostMessageW(host, WM_COMMAND, MAKEWPARAM(m_wId, VN_CLICKED), 0);
-        return 1;
-    case WM_MOUSELEAVE:
-        if (m_dwState & (VSTATE_HOVER | VSTATE_PRESSED)) {
-            m_bEnableToolTip = 1;
-            ActivateToolTip(0, 0, 0);
-            ModifyState(VSTATE_HOVER | VSTATE_PRESSED, 0, 1);
-        }
-        return 0;
-    default:
-        return 0;
+    else if (message == WM_LBUTTONUP && (m_dwStyle & BTN_STYLE_TOGGLE)) {
+        // The click is posted already; the toggle's new state is set before it is read.
+        m_bDown = !wasDown;
+        SetState(wasDown ? VSTATE_DEFAULT : VSTATE_PRESSED, 1);
     }
+    return answer;
 }
 
 int CTButton::Draw(HDC hdc)

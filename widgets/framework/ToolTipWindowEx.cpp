@@ -2,6 +2,7 @@
 
 #include "CxImage.h"
 #include "View.h"
+#include "ViewPaint.h"
 
 namespace {
 const int kCorner = 4;
@@ -111,25 +112,7 @@ void CSToolTipWindowEx::HideTipWindow()
 
 void CSToolTipWindowEx::DrawWindowBorder(HDC hdc, RECT& rect)
 {
-    if (!m_pBorder || !m_pBorder->IsValid())
-        return;
-    const int r = kCorner;
-    CxImage edge;
-    if (m_pBorder->Crop(0, r + 1, 1, r + 2, &edge)) {
-        edge.Draw(hdc, 0, rect.top + r, 1, rect.bottom - r);
-        edge.Draw(hdc, r, 0, rect.right - r, 1);
-        edge.Draw(hdc, rect.right - 2, r, rect.right - 1, rect.bottom - r);
-        edge.Draw(hdc, r, rect.bottom - 2, rect.right - r, rect.bottom - 1);
-    }
-    const POINT corners[] = {{rect.left, rect.top},
-                             {rect.left, rect.bottom - 5},
-                             {rect.right - 5, rect.bottom - 5},
-                             {rect.right - 5, rect.top}};
-    for (int i = 0; i < 4; ++i) {
-        CxImage piece;
-        if (m_pBorder->Crop(i * (r + 1), 0, i * (r + 1) + r, r, &piece))
-            piece.Draw(hdc, corners[i].x, corners[i].y);
-    }
+    ViewDrawPopupBorder(m_pBorder, hdc, rect, kCorner);
 }
 
 void CSToolTipWindowEx::OnPaint(HWND hwnd)

@@ -441,6 +441,44 @@ const wchar_t* CTView::GetToolTipText()
     return m_szToolTip;
 }
 
+LRESULT CTView::TrackClick(HWND host, UINT message, POINT point)
+{
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (!PtInRect(point)) {
+            if (m_dwState & VSTATE_HOVER)
+                ModifyState(VSTATE_HOVER, 0, 1);
+            return 0;
+        }
+        if (m_bEnableToolTip)
+            ActivateToolTip(1, 0, 0);
+        if (!(m_dwState & (VSTATE_HOVER | VSTATE_PRESSED)))
+            ModifyState(0, VSTATE_HOVER, 1);
+        return 1;
+    case WM_LBUTTONDOWN:
+        if (!PtInRect(point))
+            return 0;
+        EnableToolTip(0);
+        ModifyState(0, VSTATE_PRESSED, 1);
+        return 1;
+    case WM_LBUTTONUP:
+        if (!(m_dwState & VSTATE_PRESSED) || !PtInRect(point))
+            return 0;
+        SetState(VSTATE_DEFAULT, 1);
+        PostMessageW(host, WM_COMMAND, MAKEWPARAM(m_wId, VN_CLICKED), 0);
+        return 1;
+    case WM_MOUSELEAVE:
+        if (m_dwState & (VSTATE_HOVER | VSTATE_PRESSED)) {
+            m_bEnableToolTip = 1;
+            ActivateToolTip(0, 0, 0);
+            ModifyState(VSTATE_HOVER | VSTATE_PRESSED, 0, 1);
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 int CTView::EnableToolTip(int enable)
 {
     m_bEnableToolTip = enable;

@@ -106,6 +106,13 @@ public:
     int SetType(int type);
 
 protected:
+    // The mouse steps every clickable view shares: hover while the pointer is inside, press on
+    // a button-down inside, on a release inside a pressed view the default state and
+    // WM_COMMAND (id, VN_CLICKED) posted to host, and on leaving hover and press cleared with
+    // the tooltip re-armed. Returns the answer for the message (1 when the view took it);
+    // other messages give 0.
+    LRESULT TrackClick(HWND host, UINT message, POINT point);
+
     HWND m_hWnd;
     HFONT m_hFont;
     RECT m_rect;

@@ -90,3 +90,26 @@ void ViewSetSystemCursor(LPCWSTR cursor)
 {
     SetCursor(LoadCursorW(nullptr, cursor));
 }
+
+void ViewDrawPopupBorder(const CxImage* border, HDC hdc, const RECT& rect, int corner)
+{
+    if (!border || !border->IsValid())
+        return;
+    const int r = corner;
+    CxImage edge;
+    if (border->Crop(0, r + 1, 1, r + 2, &edge)) {
+        edge.Draw(hdc, 0, rect.top + r, 1, rect.bottom - r);
+        edge.Draw(hdc, r, 0, rect.right - r, 1);
+        edge.Draw(hdc, rect.right - 2, r, rect.right - 1, rect.bottom - r);
+        edge.Draw(hdc, r, rect.bottom - 2, rect.right - r, rect.bottom - 1);
+    }
+    const POINT corners[] = {{rect.left, rect.top},
+                             {rect.left, rect.bottom - 5},
+                             {rect.right - 5, rect.bottom - 5},
+                             {rect.right - 5, rect.top}};
+    for (int i = 0; i < 4; ++i) {
+        CxImage piece;
+        if (border->Crop(i * (r + 1), 0, i * (r + 1) + r, r, &piece))
+            piece.Draw(hdc, corners[i].x, corners[i].y);
+    }
+}

@@ -21,6 +21,12 @@ void ViewDrawPicture(const CxImage* picture, HDC hdc, int x, int y, int cx, int 
 // Draws `picture` at its own size at (x, y).
 void ViewDrawNatural(const CxImage* picture, HDC hdc, int x, int y);
 
+// The frame of a popup (tooltip, menu) from its border picture: a one-pixel edge cut from below
+// the corners, stretched along the four sides, then the four corner pieces of corner x corner
+// pixels that stand side by side in the picture's top row (top-left, bottom-left, bottom-right,
+// top-right). Nothing for a missing or empty picture.
+void ViewDrawPopupBorder(const CxImage* border, HDC hdc, const RECT& rect, int corner);
+
 // The grey copy of `picture`, made on first use and kept in *cache; the owner frees the cache
 // whenever the picture changes. NULL when there is nothing to grey.
 const CxImage* ViewGreyCopy(const CxImage* picture, CxImage** cache);
