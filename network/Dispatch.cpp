@@ -24,6 +24,7 @@ const DispatchRow kCoreRows[] = {
 const DispatchFamily kFamilies[] = {
     {kCoreRows, sizeof kCoreRows / sizeof kCoreRows[0]},
     g_friendDispatch,
+    g_customerDispatch,
 };
 
 // Every row, sorted by command, built on first use.

@@ -42,6 +42,7 @@ struct DispatchFamily {
 
 // The families' rows.
 extern const DispatchFamily g_friendDispatch;
+extern const DispatchFamily g_customerDispatch;
 
 // The row of command, NULL when there is none.
 const DispatchRow* FindDispatchRow(int command);

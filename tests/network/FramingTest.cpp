@@ -1,6 +1,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "BaseInfo.h"
 #include "ClientWrapper.h"
+#include "CustomerMessages.h"
 #include "ServerSide.h"
 
 namespace {
@@ -70,6 +72,43 @@ TEST(Framing, ArrivalsAndTheirReports)
     Feed("an undecodable reply of an ordinary row is dropped",
          {{Message(1030, B("06 00 00 00 01")) + kEvent, {"event 3"}}});
     Feed("an undecodable login reply", {{Message(1012, B("02 00 01 7F")), {"error 0 0"}}});
+    // A string where the count belongs: the lists the user interface waits for say so.
+    const std::string notAList = B("06 00 00 00 00 7F");
+    Feed("undecodable lists", {{Message(1014, notAList), {"event 2"}},
+                               {Message(1016, notAList), {"event 2"}},
+                               {Message(1410, notAList), {"event 2"}},
+                               {Message(1202, notAList), {}}});
+}
+
+TEST(Framing, CustomerListKeepsItsCountAndTenEntries)
+{
+    std::string body = B("02 00 0C");
+    for (int i = 0; i < 12; ++i)
+        body += B("03 00 00 00 01 06 00 00 00 02 61 00 06 00 00 00 00 02 00 01 03 00 00 00 02 "
+                  "02 00 03 7F");
+    BaseInfo::Instance().SetRelogining(false);
+    struct Keeper : UiRecorder {
+        void onRecvData(int command, const void* record, int size) override
+        {
+            if (command == 1410 && size == sizeof kept)
+                memcpy(&kept, record, sizeof kept);
+            UiRecorder::onRecvData(command, record, size);
+        }
+        __tagGetCustomerListResp kept = {};
+    } ui;
+    ClientWrapper client;
+    client.setUiCallback(&ui);
+    const std::string message = Message(1410, body);
+    client.onRecv(message.data(), static_cast<int>(message.size()));
+    ASSERT_EQ(std::vector<std::string>{"recv 1410 1124"}, ui.texts());
+    EXPECT_EQ(12, ui.kept.nCount);
+    for (const __tagCustomerInfo& c : ui.kept.customers) {
+        EXPECT_EQ(1, c.nUserId);
+        EXPECT_STREQ("a", c.szAccount);
+        EXPECT_EQ(1, c.nState);
+        EXPECT_EQ(2, c.nCreateTime);
+        EXPECT_EQ(3, c.nType);
+    }
 }
 
 TEST(Framing, HeadersThatCannotBeFramedEmptyTheBuffer)
