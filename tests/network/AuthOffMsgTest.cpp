@@ -22,29 +22,6 @@ namespace {
 
 using namespace kvtest;
 
-std::string Int(int v)
-{
-    char cell[32];
-    snprintf(cell, sizeof cell, "03 %02X %02X %02X %02X", (v >> 24) & 0xFF, (v >> 16) & 0xFF,
-             (v >> 8) & 0xFF, v & 0xFF);
-    return B(cell);
-}
-std::string Short(int v)
-{
-    char cell[16];
-    snprintf(cell, sizeof cell, "02 %02X %02X", (v >> 8) & 0xFF, v & 0xFF);
-    return B(cell);
-}
-std::string Str(const std::string& text, bool nul = true)
-{
-    std::string bytes = text;
-    if (nul)
-        bytes.push_back('\0');
-    uint32_t count = htonl(static_cast<uint32_t>(bytes.size()));
-    return "\x06" + std::string(reinterpret_cast<const char*>(&count), 4) + bytes;
-}
-const std::string kEnd = B("7F");
-
 // One entry: the two ints, the command, the stored notice as a binary item of 512 bytes (the
 // items given, zero-padded) and the entry's end item.
 std::string Entry(int command, const std::string& stored, int from = 1, int to = 2)

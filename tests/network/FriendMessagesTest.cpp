@@ -12,6 +12,7 @@
 #include "BaseInfo.h"
 #include "ClientWrapper.h"
 #include "Dispatch.h"
+#include "FriendFill.h"
 #include "FriendMessages.h"
 #include "ServerSide.h"
 
@@ -77,31 +78,6 @@ void ExpectDecodes(const ReplyCase& c)
     EXPECT_EQ(-1, FirstDifference(expected, decoded)) << c.command << ": " << Hex(c.body);
 }
 
-// Item helpers for bodies built in code.
-std::string Int(int v)
-{
-    char cell[32];
-    snprintf(cell, sizeof cell, "03 %02X %02X %02X %02X", (v >> 24) & 0xFF, (v >> 16) & 0xFF,
-             (v >> 8) & 0xFF, v & 0xFF);
-    return B(cell);
-}
-std::string Short(int v)
-{
-    char cell[16];
-    snprintf(cell, sizeof cell, "02 %02X %02X", (v >> 8) & 0xFF, v & 0xFF);
-    return B(cell);
-}
-// A string item of the text's bytes, its NUL included when nul is set (as UTF-8 text travels).
-std::string Str(const std::string& text, bool nul = true)
-{
-    std::string bytes = text;
-    if (nul)
-        bytes.push_back('\0');
-    uint32_t count = htonl(static_cast<uint32_t>(bytes.size()));
-    return "\x06" + std::string(reinterpret_cast<const char*>(&count), 4) + bytes;
-}
-const std::string kEnd = B("7F");
-
 // The profile items shared by 1072 and 1073 (the 21st raw or UTF-8).
 std::string ProfileItems(bool homePageRaw)
 {
@@ -130,17 +106,6 @@ template <class T> void FillProfile(T& r)
 
 const std::string kAddFriendItems =
     Int(7) + Int(9) + Short(1) + Short(2) + Str("a") + Str("b") + Str("c") + Short(3);
-template <class T> void FillAddFriend(T& r)
-{
-    r.nUserId = 7;
-    r.nFriendId = 9;
-    r.nSetId = 1;
-    r.nHeadId = 2;
-    strcpy(r.szNickName, "a");
-    strcpy(r.szFriendName, "b");
-    strcpy(r.szMsg, "c");
-    r.nResult = 3;
-}
 
 const std::string kAuthItems =
     Int(7) + Int(9) + Short(1) + Short(2) + Str("a") + Str("b") + Str("c") + Str("d") + Short(3);

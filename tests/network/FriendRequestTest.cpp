@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseInfo.h"
+#include "FriendFill.h"
 #include "FriendRecords.h"
 #include "LoopbackPeer.h"
 #include "NetHelper.h"
@@ -37,18 +38,6 @@ const char* const kOwnId = "03 00 00 00 07 7F";
 const char* const kAddFriendBody = "03 00 00 00 07 03 00 00 00 09 02 00 01 02 00 02 "
                                    "06 00 00 00 02 61 00 06 00 00 00 02 62 00 "
                                    "06 00 00 00 02 63 00 02 00 03 7F";
-
-template <class T> void FillAddFriend(T& r)
-{
-    r.nUserId = 7;
-    r.nFriendId = 9;
-    r.nSetId = 1;
-    r.nHeadId = 2;
-    strcpy(r.szNickName, "a");
-    strcpy(r.szFriendName, "b");
-    strcpy(r.szMsg, "c");
-    r.nResult = 3;
-}
 
 const std::vector<RequestCase>& Requests()
 {

@@ -143,4 +143,29 @@ inline std::string LoginReply(int uid)
                                    "06 00 00 00 00 03 00 00 00 02 7F"));
 }
 
+// Items of bodies built in code.
+inline std::string Int(int v)
+{
+    char cell[32];
+    snprintf(cell, sizeof cell, "03 %02X %02X %02X %02X", (v >> 24) & 0xFF, (v >> 16) & 0xFF,
+             (v >> 8) & 0xFF, v & 0xFF);
+    return B(cell);
+}
+inline std::string Short(int v)
+{
+    char cell[16];
+    snprintf(cell, sizeof cell, "02 %02X %02X", (v >> 8) & 0xFF, v & 0xFF);
+    return B(cell);
+}
+// A string item of the text's bytes, its NUL included when nul is set (as UTF-8 text travels).
+inline std::string Str(const std::string& text, bool nul = true)
+{
+    std::string bytes = text;
+    if (nul)
+        bytes.push_back('\0');
+    uint32_t count = htonl(static_cast<uint32_t>(bytes.size()));
+    return "\x06" + std::string(reinterpret_cast<const char*>(&count), 4) + bytes;
+}
+inline const std::string kEnd = B("7F");
+
 } // namespace kvtest
