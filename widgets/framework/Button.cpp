@@ -174,17 +174,10 @@ int CTButton::ModifyState(DWORD remove, DWORD add, int redraw)
 
 LRESULT CTButton::HandleMsg(HWND host, UINT message, WPARAM, LPARAM lParam)
 {
-    if (!IsVisible())
-        return 0;
-    if (message == WM_NCHITTEST)
-        return ViewHitTestScreen(this, host, lParam);
-    if (!(m_dwStyle & VSTYLE_ENABLED))
-        return 0;
-    POINT point = ViewPointFromLParam(lParam);
     const int wasDown = m_bDown;
-    LRESULT answer = TrackClick(host, message, point);
-    if (!answer)
-        return 0;
+    LRESULT answer = TrackClick(host, message, lParam);
+    if (!answer || message == WM_NCHITTEST)
+        return answer;
     if (message == WM_MOUSEMOVE && m_bHandCursor)
         ViewSetSystemCursor(IDC_HAND);
     else if (message == WM_LBUTTONDOWN)

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "ViewPaint.h"
+
 namespace {
 const int kBarHeight = 30;
 const int kCell = 18;
@@ -237,19 +239,13 @@ int CCaptionBar::DrawAlphaBlend(HDC hdc)
     const int height = m_rect.bottom - m_rect.top;
     if (!hdc || width <= 0 || height <= 0)
         return 0;
-    HDC memory = CreateCompatibleDC(hdc);
-    HBITMAP bitmap = memory ? CreateCompatibleBitmap(hdc, width, height) : nullptr;
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
+    ViewBuffer buffer(hdc, width, height);
+    if (HDC memory = buffer.dc()) {
         RECT area = {0, 0, width, height};
         FillRect(memory, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         BLENDFUNCTION blend = {AC_SRC_OVER, 0, 20, 0};
         AlphaBlend(hdc, 0, 0, width, height, memory, 0, 0, width, height, blend);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
     }
-    if (memory)
-        DeleteDC(memory);
     return 0;
 }
 

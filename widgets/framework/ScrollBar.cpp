@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ViewPaint.h"
+
 namespace {
 const int kArrowArea = 10;
 const UINT kArrowRepeatMs = 20;
@@ -385,38 +387,35 @@ int CTScrollBar::Draw(HDC hdc)
     const bool hadClip = GetClipRgn(hdc, saved) == 1;
     IntersectClipRect(hdc, r.left, r.top, r.right, r.bottom);
 
-    HDC memory = CreateCompatibleDC(hdc);
-    HBITMAP bitmap = CreateCompatibleBitmap(hdc, w, h);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    const bool vertical = IsVertical();
-    const bool hot = IsDragging() || m_bHover;
-    if (hot) {
-        m_images[kTrack].Draw(memory, 0, 0, w, h);
-        m_images[kFirstArrow].Draw(memory, 0, 0);
-        if (vertical)
-            m_images[kSecondArrow].Draw(memory, 0, h - w);
-        else
-            m_images[kSecondArrow].Draw(memory, w - h, 0);
-    } else {
-        RECT all = {0, 0, w, h};
-        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ViewBuffer buffer(hdc, w, h);
+    if (HDC memory = buffer.dc()) {
+        const bool vertical = IsVertical();
+        const bool hot = IsDragging() || m_bHover;
+        if (hot) {
+            m_images[kTrack].Draw(memory, 0, 0, w, h);
+            m_images[kFirstArrow].Draw(memory, 0, 0);
+            if (vertical)
+                m_images[kSecondArrow].Draw(memory, 0, h - w);
+            else
+                m_images[kSecondArrow].Draw(memory, w - h, 0);
+        } else {
+            RECT all = {0, 0, w, h};
+            FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        }
+        RECT thumb = GetThumbRect();
+        OffsetRect(&thumb, -r.left, -r.top);
+        const int first = hot ? kHotThumb : kThumb;
+        if (thumb.right > thumb.left && thumb.bottom > thumb.top) {
+            m_images[first + 1].Draw(memory, thumb.left, thumb.top, thumb.right - thumb.left,
+                                     thumb.bottom - thumb.top);
+            m_images[first].Draw(memory, thumb.left, thumb.top);
+            if (vertical)
+                m_images[first + 2].Draw(memory, thumb.left, thumb.bottom - 3);
+            else
+                m_images[first + 2].Draw(memory, thumb.right - 3, thumb.top);
+        }
+        BitBlt(hdc, r.left, r.top, w, h, memory, 0, 0, SRCCOPY);
     }
-    RECT thumb = GetThumbRect();
-    OffsetRect(&thumb, -r.left, -r.top);
-    const int first = hot ? kHotThumb : kThumb;
-    if (thumb.right > thumb.left && thumb.bottom > thumb.top) {
-        m_images[first + 1].Draw(memory, thumb.left, thumb.top, thumb.right - thumb.left,
-                                 thumb.bottom - thumb.top);
-        m_images[first].Draw(memory, thumb.left, thumb.top);
-        if (vertical)
-            m_images[first + 2].Draw(memory, thumb.left, thumb.bottom - 3);
-        else
-            m_images[first + 2].Draw(memory, thumb.right - 3, thumb.top);
-    }
-    BitBlt(hdc, r.left, r.top, w, h, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
 
     SelectClipRgn(hdc, hadClip ? saved : nullptr);
     DeleteObject(saved);

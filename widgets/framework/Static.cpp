@@ -145,19 +145,8 @@ int CTStatic::Draw(HDC hdc)
 
 LRESULT CTStatic::HandleMsg(HWND host, UINT message, WPARAM, LPARAM lParam)
 {
-    if (!IsVisible())
-        return 0;
-    if (message == WM_NCHITTEST)
-        return ViewHitTestScreen(this, host, lParam);
-    if (!(m_dwStyle & VSTYLE_ENABLED))
-        return 0;
-    LRESULT answer = HandleMouse(host, message, ViewPointFromLParam(lParam));
-    if (answer && m_bTextCursor)
+    LRESULT answer = TrackClick(host, message, lParam);
+    if (answer && message != WM_NCHITTEST && m_bTextCursor)
         ViewSetSystemCursor(IDC_IBEAM);
     return answer;
-}
-
-LRESULT CTStatic::HandleMouse(HWND host, UINT message, POINT point)
-{
-    return TrackClick(host, message, point);
 }

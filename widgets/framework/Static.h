@@ -34,8 +34,6 @@ public:
     int SetTextLeftOffset(int offset);
 
 protected:
-    LRESULT HandleMouse(HWND host, UINT message, POINT point);
-
     wchar_t m_szText[1024];
     COLORREF m_textColor;
     UINT m_uTextFormat;

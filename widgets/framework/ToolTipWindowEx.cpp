@@ -122,10 +122,8 @@ void CSToolTipWindowEx::OnPaint(HWND hwnd)
     RECT client;
     ::GetClientRect(hwnd, &client);
     const int w = client.right - client.left, h = client.bottom - client.top;
-    if (w > 0 && h > 0) {
-        HDC memory = CreateCompatibleDC(hdc);
-        HBITMAP bitmap = CreateCompatibleBitmap(hdc, w, h);
-        HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    ViewBuffer buffer(hdc, w, h);
+    if (HDC memory = buffer.dc()) {
         HBRUSH brush = CreateSolidBrush(m_bgColor);
         FillRect(memory, &client, brush);
         DeleteObject(brush);
@@ -142,9 +140,6 @@ void CSToolTipWindowEx::OnPaint(HWND hwnd)
             SelectObject(memory, oldFont);
         DrawWindowBorder(memory, client);
         BitBlt(hdc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
     }
     EndPaint(hwnd, &ps);
 }
@@ -173,12 +168,9 @@ LRESULT CSToolTipWindowEx::WindowProc(HWND hwnd, UINT message, WPARAM, LPARAM)
         m_x = 0;
         m_y = 0;
         return 1;
-    case WM_SIZE: {
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, client.right, client.bottom, 4, 4), TRUE);
+    case WM_SIZE:
+        ViewSetPopupRegion(hwnd);
         return 1;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Container.h"
+#include "ViewPaint.h"
 
 void ViewCopyText(wchar_t* dst, const wchar_t* src, size_t count)
 {
@@ -186,24 +187,15 @@ int CTView::DrawBackground(HDC hdc, RECT* rect, HBRUSH brush)
     int height = rect->bottom - rect->top;
     if (width <= 0 || height <= 0)
         return 0;
-    HDC memory = CreateCompatibleDC(hdc);
-    HBITMAP bitmap = CreateCompatibleBitmap(hdc, width, height);
-    if (!memory || !bitmap) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        if (memory)
-            DeleteDC(memory);
+    ViewBuffer buffer(hdc, width, height);
+    HDC memory = buffer.dc();
+    if (!memory)
         return 0;
-    }
-    HGDIOBJ old = SelectObject(memory, bitmap);
     RECT area = {0, 0, width, height};
     FillRect(memory, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     FillRect(memory, &area, brush);
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(m_nOpacity, 0, 255)), 0};
     AlphaBlend(hdc, rect->left, rect->top, width, height, memory, 0, 0, width, height, blend);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     return 0;
 }
 
@@ -441,8 +433,15 @@ const wchar_t* CTView::GetToolTipText()
     return m_szToolTip;
 }
 
-LRESULT CTView::TrackClick(HWND host, UINT message, POINT point)
+LRESULT CTView::TrackClick(HWND host, UINT message, LPARAM lParam)
 {
+    if (!IsVisible())
+        return 0;
+    if (message == WM_NCHITTEST)
+        return ViewHitTestScreen(this, host, lParam);
+    if (!(m_dwStyle & VSTYLE_ENABLED))
+        return 0;
+    POINT point = ViewPointFromLParam(lParam);
     switch (message) {
     case WM_MOUSEMOVE:
         if (!PtInRect(point)) {

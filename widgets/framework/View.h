@@ -106,12 +106,13 @@ public:
     int SetType(int type);
 
 protected:
-    // The mouse steps every clickable view shares: hover while the pointer is inside, press on
-    // a button-down inside, on a release inside a pressed view the default state and
-    // WM_COMMAND (id, VN_CLICKED) posted to host, and on leaving hover and press cleared with
-    // the tooltip re-armed. Returns the answer for the message (1 when the view took it);
-    // other messages give 0.
-    LRESULT TrackClick(HWND host, UINT message, POINT point);
+    // The mouse steps every clickable view shares. A hidden view answers nothing; WM_NCHITTEST
+    // answers whether the screen point lies in the view; a disabled view answers nothing more.
+    // Then: hover while the pointer is inside, press on a button-down inside, on a release
+    // inside a pressed view the default state and WM_COMMAND (id, VN_CLICKED) posted to host,
+    // and on leaving hover and press cleared with the tooltip re-armed. Returns the answer for
+    // the message (1 when the view took it); other messages give 0.
+    LRESULT TrackClick(HWND host, UINT message, LPARAM lParam);
 
     HWND m_hWnd;
     HFONT m_hFont;

@@ -113,3 +113,35 @@ void ViewDrawPopupBorder(const CxImage* border, HDC hdc, const RECT& rect, int c
             piece.Draw(hdc, corners[i].x, corners[i].y);
     }
 }
+
+ViewBuffer::ViewBuffer(HDC hdc, int width, int height)
+    : m_dc(nullptr), m_bitmap(nullptr), m_old(nullptr)
+{
+    if (!hdc || width <= 0 || height <= 0)
+        return;
+    HDC memory = CreateCompatibleDC(hdc);
+    m_bitmap = memory ? CreateCompatibleBitmap(hdc, width, height) : nullptr;
+    if (!m_bitmap) {
+        if (memory)
+            DeleteDC(memory);
+        return;
+    }
+    m_dc = memory;
+    m_old = SelectObject(m_dc, m_bitmap);
+}
+
+ViewBuffer::~ViewBuffer()
+{
+    if (!m_dc)
+        return;
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+}
+
+void ViewSetPopupRegion(HWND hwnd)
+{
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, client.right, client.bottom, 4, 4), TRUE);
+}

@@ -27,6 +27,9 @@ void ViewDrawNatural(const CxImage* picture, HDC hdc, int x, int y);
 // top-right). Nothing for a missing or empty picture.
 void ViewDrawPopupBorder(const CxImage* border, HDC hdc, const RECT& rect, int corner);
 
+// Gives a popup window the slightly rounded shape of its frame, sized to its client area.
+void ViewSetPopupRegion(HWND hwnd);
+
 // The grey copy of `picture`, made on first use and kept in *cache; the owner frees the cache
 // whenever the picture changes. NULL when there is nothing to grey.
 const CxImage* ViewGreyCopy(const CxImage* picture, CxImage** cache);
@@ -43,6 +46,23 @@ public:
 private:
     HDC m_hdc;
     HRGN m_saved; // NULL: the DC had no clip region
+};
+
+// An off-screen bitmap of width x height compatible with hdc, selected into a memory DC for the
+// object's life. dc() is NULL when the size is empty or either could not be made; whatever the
+// caller selects into dc() must be put back before the buffer goes.
+class ViewBuffer {
+public:
+    ViewBuffer(HDC hdc, int width, int height);
+    ~ViewBuffer();
+    ViewBuffer(const ViewBuffer&) = delete;
+    ViewBuffer& operator=(const ViewBuffer&) = delete;
+    HDC dc() const { return m_dc; }
+
+private:
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
 };
 
 // Mouse messages carry signed 16-bit coordinates.

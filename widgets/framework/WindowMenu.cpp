@@ -18,9 +18,22 @@ const COLORREF kGreyHotFill = 0xB8A7EB;
 const COLORREF kGreyText = 0x6D6D6D;
 const COLORREF kRowLine = 0xF2EDE6;
 
-POINT UnsignedPoint(LPARAM lParam)
+// The row under the mouse position in lParam (may be past the last item), -1 outside the client
+// area. Menu positions are never negative.
+int RowAt(HWND hwnd, LPARAM lParam)
 {
-    return {static_cast<LONG>(LOWORD(lParam)), static_cast<LONG>(HIWORD(lParam))};
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    POINT point = {static_cast<LONG>(LOWORD(lParam)), static_cast<LONG>(HIWORD(lParam))};
+    if (!::PtInRect(&client, point))
+        return -1;
+    return (point.y - client.top) / kRowHeight;
+}
+
+RECT RowRect(const RECT& client, int row)
+{
+    return {client.left, client.top + kRowHeight * row, client.right,
+            client.top + kRowHeight * (row + 1)};
 }
 
 } // namespace
@@ -142,12 +155,9 @@ LRESULT CTWindowMenu::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         return 1;
     case WM_LBUTTONDOWN:
         return OnLButtonDown(hwnd, message, wParam, lParam);
-    case WM_SIZE: {
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, client.right, client.bottom, 4, 4), TRUE);
+    case WM_SIZE:
+        ViewSetPopupRegion(hwnd);
         return 1;
-    }
     case WM_KILLFOCUS:
         Close(MENU_DISMISSED);
         return 1;
@@ -201,15 +211,11 @@ LRESULT CTWindowMenu::OnTimer(HWND hwnd, UINT, WPARAM wParam, LPARAM)
 
 LRESULT CTWindowMenu::OnMouseMove(HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
-    RECT client;
-    ::GetClientRect(hwnd, &client);
-    POINT point = UnsignedPoint(lParam);
-    if (!::PtInRect(&client, point))
+    const int hit = RowAt(hwnd, lParam);
+    if (hit < 0)
         return 0;
     for (int i = 0; i < m_nCount; ++i) {
-        RECT row = {client.left, client.top + kRowHeight * i, client.right,
-                    client.top + kRowHeight * (i + 1)};
-        if (::PtInRect(&row, point)) {
+        if (i == hit) {
             m_nHotItem = i;
             m_flags[i] |= kHot;
         } else {
@@ -277,12 +283,9 @@ LRESULT CTWindowMenu::OnLButtonDown(HWND, UINT, WPARAM, LPARAM)
 
 LRESULT CTWindowMenu::OnLButtonUp(HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
-    RECT client;
-    ::GetClientRect(hwnd, &client);
-    POINT point = UnsignedPoint(lParam);
-    if (!::PtInRect(&client, point))
+    const int row = RowAt(hwnd, lParam);
+    if (row < 0)
         return 0;
-    const int row = (point.y - client.top) / kRowHeight;
     if (row < m_nCount) {
         if (!(m_flags[row] & kEnabled))
             return 1;
@@ -301,16 +304,10 @@ int CTWindowMenu::DrawMenu(HDC hdc)
     const int w = client.right - client.left, h = client.bottom - client.top;
     if (w <= 0 || h <= 0)
         return 0;
-    HDC memory = CreateCompatibleDC(hdc);
-    HBITMAP bitmap = CreateCompatibleBitmap(hdc, w, h);
-    if (!memory || !bitmap) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        if (memory)
-            DeleteDC(memory);
+    ViewBuffer buffer(hdc, w, h);
+    HDC memory = buffer.dc();
+    if (!memory)
         return 0;
-    }
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
     HBRUSH back = CreateSolidBrush(m_bkColor);
     FillRect(memory, &client, back);
     DeleteObject(back);
@@ -319,8 +316,7 @@ int CTWindowMenu::DrawMenu(HDC hdc)
     const COLORREF plainText = GetTextColor(memory);
     HPEN linePen = CreatePen(PS_SOLID, 1, kRowLine);
     for (int i = 0; i < m_nCount; ++i) {
-        RECT row = {client.left, client.top + kRowHeight * i, client.right,
-                    client.top + kRowHeight * (i + 1)};
+        RECT row = RowRect(client, i);
         const bool enabled = (m_flags[i] & kEnabled) != 0;
         const bool hot = (m_flags[i] & kHot) != 0;
         COLORREF text = enabled ? plainText : kGreyText;
@@ -344,9 +340,6 @@ int CTWindowMenu::DrawMenu(HDC hdc)
     BitBlt(hdc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
     if (oldFont)
         SelectObject(memory, oldFont);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     return 0;
 }
 
