@@ -15,8 +15,7 @@ const int kReturnOkToo = 200;
 
 inline uint32_t Word(const char* header, int index)
 {
-    const auto* b = reinterpret_cast<const unsigned char*>(header + index * 4);
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    return GetBigEndian32(header + index * 4);
 }
 
 } // namespace

@@ -507,12 +507,6 @@ static_assert(sizeof(__tagSendPicReq) <= kAreaSize &&
                   sizeof(__tagInviteJoinGroupNotice) <= kAreaSize,
               "stored notices fit the area");
 
-inline uint32_t Word(const char* p)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-}
-
 } // namespace
 
 const MsgField* StoredNoticeFields(int command)
@@ -572,7 +566,8 @@ bool SCAuthOffMsgResp::unpackEntry(__tagAuthOffMsgItem* entry, const char** curs
     // The stored notice is taken as exactly STORED_SIZE bytes; a shorter binary item, or one
     // that the message ends inside, fails the decode rather than be read past.
     const char* p = *cursor;
-    if (end - p < 5 + STORED_SIZE || p[0] != ITEM_BINARY || Word(p + 1) < unsigned(STORED_SIZE))
+    if (end - p < 5 + STORED_SIZE || p[0] != ITEM_BINARY ||
+        GetBigEndian32(p + 1) < unsigned(STORED_SIZE))
         return false;
     char stored[STORED_SIZE];
     memcpy(stored, p + 5, sizeof stored);

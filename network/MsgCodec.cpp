@@ -106,28 +106,6 @@ const MsgField* PackRun(const MsgField* f, const char* base, char** cursor, cons
     }
 }
 
-// A binary item into a field of size bytes; the end item reads as an empty value.
-bool GetBinary(char* field, const char** cursor, unsigned size, const char* end)
-{
-    const char* p = *cursor;
-    if (end - p < 1)
-        return false;
-    if (static_cast<unsigned char>(p[0]) == ITEM_END) {
-        memset(field, 0, size);
-        return true;
-    }
-    if (p[0] != ITEM_BINARY || end - p < 5)
-        return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(p + 1);
-    int count = static_cast<int>((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) |
-                                 (uint32_t(b[2]) << 8) | b[3]);
-    if (count < 0 || static_cast<unsigned>(count) > size || end - (p + 5) < count)
-        return false;
-    memcpy(field, p + 5, static_cast<size_t>(count));
-    *cursor = p + 5 + count;
-    return true;
-}
-
 // The reading counterpart of PackRun.
 const MsgField* UnpackRun(const MsgField* f, char* base, const char** cursor, const char* end)
 {
@@ -164,7 +142,7 @@ const MsgField* UnpackRun(const MsgField* f, char* base, const char** cursor, co
             ok = Pack::getStr(field, cursor, static_cast<int>(f->size), end);
             break;
         case FIELD_BINARY:
-            ok = GetBinary(field, cursor, f->size, end);
+            ok = Pack::getBin(field, cursor, static_cast<int>(f->size), end);
             break;
         case FIELD_DISCARD: {
             int ignored;

@@ -23,12 +23,6 @@ inline void PutU32(char* p, uint32_t v)
     p[3] = static_cast<char>(v);
 }
 
-inline uint32_t GetU32(const char* p)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-}
-
 inline bool StartsWithMarker(const char* field, int count)
 {
     return count >= 4 && memcmp(field, EMPTY_TEXT_MARKER, 4) == 0;
@@ -48,21 +42,27 @@ bool PutCounted(char** cursor, int type, const char* bytes, int count, const cha
     return true;
 }
 
-// Where a string reader begins: at the end item (returns 1), at a string item whose count c
-// fits the field and the message (returns 2, sets count), or a failure (returns 0).
-int ReadStringHead(const char* p, const char* end, int fieldSize, int* count)
+// Where a reader of a counted item (string or binary) begins: false on failure; at the end item
+// the field is zero-filled and *count is -1 (the cursor stays on it); otherwise *count is the
+// count of an item of that type that fits the field and the message.
+bool ReadCountedHead(int type, char* field, const char* p, const char* end, int fieldSize,
+                     int* count)
 {
     if (Room(p, end) < 1)
-        return 0;
-    if (static_cast<unsigned char>(p[0]) == ITEM_END)
-        return 1;
-    if (p[0] != ITEM_STRING || Room(p, end) < 5)
-        return 0;
-    int c = static_cast<int>(GetU32(p + 1));
+        return false;
+    if (static_cast<unsigned char>(p[0]) == ITEM_END) {
+        if (fieldSize > 0)
+            memset(field, 0, static_cast<size_t>(fieldSize));
+        *count = -1;
+        return true;
+    }
+    if (p[0] != type || Room(p, end) < 5)
+        return false;
+    int c = static_cast<int>(GetBigEndian32(p + 1));
     if (c < 0 || c > fieldSize || Room(p + 5, end) < c)
-        return 0;
+        return false;
     *count = c;
-    return 2;
+    return true;
 }
 
 // The value bytes of a fixed-size item of the given type: value NULL at the end item (the
@@ -176,7 +176,7 @@ bool Pack::getInt(int* out, const char** cursor, const char* end)
     const char* value;
     if (!ReadFixed(cursor, end, ITEM_INT, 4, &value))
         return false;
-    *out = value ? static_cast<int>(GetU32(value)) : 0;
+    *out = value ? static_cast<int>(GetBigEndian32(value)) : 0;
     return true;
 }
 
@@ -205,14 +205,10 @@ bool Pack::getFloat(float* out, const char** cursor, const char* end)
 bool Pack::getStr(char* field, const char** cursor, int fieldSize, const char* end)
 {
     int count = 0;
-    switch (ReadStringHead(*cursor, end, fieldSize, &count)) {
-    case 0:
+    if (!ReadCountedHead(ITEM_STRING, field, *cursor, end, fieldSize, &count))
         return false;
-    case 1:
-        if (fieldSize > 0)
-            memset(field, 0, static_cast<size_t>(fieldSize));
+    if (count < 0)
         return true;
-    }
     if (count > 0) {
         memcpy(field, *cursor + 5, static_cast<size_t>(count));
         if (StartsWithMarker(field, count))
@@ -222,17 +218,26 @@ bool Pack::getStr(char* field, const char** cursor, int fieldSize, const char* e
     return true;
 }
 
+bool Pack::getBin(char* field, const char** cursor, int fieldSize, const char* end)
+{
+    int count = 0;
+    if (!ReadCountedHead(ITEM_BINARY, field, *cursor, end, fieldSize, &count))
+        return false;
+    if (count < 0)
+        return true;
+    if (count > 0)
+        memcpy(field, *cursor + 5, static_cast<size_t>(count));
+    *cursor += 5 + count;
+    return true;
+}
+
 bool Pack::getUTF8Str(char* field, const char** cursor, int fieldSize, const char* end)
 {
     int count = 0;
-    switch (ReadStringHead(*cursor, end, fieldSize, &count)) {
-    case 0:
+    if (!ReadCountedHead(ITEM_STRING, field, *cursor, end, fieldSize, &count))
         return false;
-    case 1:
-        if (fieldSize > 0)
-            memset(field, 0, static_cast<size_t>(fieldSize));
+    if (count < 0)
         return true;
-    }
     if (count > 0) {
         // Converted by its count (the item need not carry a NUL) into an area of the field's
         // size: a text that does not fit with its NUL is a failure, never a truncation.
@@ -280,7 +285,7 @@ bool Pack::skipToEnd(const char** cursor, const char* end)
         case ITEM_BINARY: {
             if (Room(p + 1, end) < 4)
                 return false;
-            int count = static_cast<int>(GetU32(p + 1));
+            int count = static_cast<int>(GetBigEndian32(p + 1));
             if (count < 0)
                 return false;
             size = 4 + count;

@@ -36,6 +36,13 @@ enum ItemType {
     ITEM_END = 127,
 };
 
+// A 32-bit big-endian value, as every header word and item count travels.
+inline uint32_t GetBigEndian32(const char* p)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
 // The server's way of sending an empty text: "#@$#".
 extern const char EMPTY_TEXT_MARKER[4];
 
@@ -74,6 +81,9 @@ public:
     // As getStr, the UTF-8 bytes converted to the local code page; the text and its
     // terminating NUL must fit the field.
     static bool getUTF8Str(char* field, const char** cursor, int fieldSize, const char* end);
+    // A binary item of at most fieldSize bytes, copied as it is; at the end item the field is
+    // zero-filled.
+    static bool getBin(char* field, const char** cursor, int fieldSize, const char* end);
     // Skips items up to and past the end item.
     static bool skipToEnd(const char** cursor, const char* end);
 };

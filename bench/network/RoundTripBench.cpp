@@ -15,17 +15,13 @@
 #include "LoginMessages.h"
 #include "LoopbackPeer.h"
 #include "NetHelper.h"
+#include "ServerSide.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kvtest::Message;
 
-std::string Message(int command, const std::string& body)
-{
-    uint32_t words[5] = {htonl(0xC73DFBF0), htonl(static_cast<uint32_t>(body.size())),
-                         htonl(static_cast<uint32_t>(command)), htonl(50300), 0};
-    return std::string(reinterpret_cast<const char*>(words), sizeof words) + body;
-}
+using Clock = std::chrono::steady_clock;
 
 // Counts the replies of one command and wakes whoever waits for the next.
 class ReplyWaiter : public IUiCallback {
@@ -79,14 +75,13 @@ void BM_FacadeRoundTrip(benchmark::State& state)
     }
     Sleep(100); // the login request is whole long before this
     server.ClearReceived();
-    server.Send(Message(1012, std::string("\x03\x00\x00\x00\x07\x7F", 6)));
+    server.Send(kvtest::LoginReply(7));
     int replies = 1;
     if (!waiter.waitFor(replies)) {
         state.SkipWithError("no login reply");
         return;
     }
-    const std::string answer =
-        Message(1066, std::string("\x03\x00\x00\x00\x07\x02\x00\x01\x7F", 9));
+    const std::string answer = Message(1066, kvtest::Int(7) + kvtest::Short(1) + kvtest::kEnd);
     const size_t requestSize = 26;
     std::vector<double> times;
     size_t received = 0;
