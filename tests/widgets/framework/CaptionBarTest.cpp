@@ -8,8 +8,11 @@
 #include "DibCanvas.h"
 #include "PngFixture.h"
 #include "RecordingWindow.h"
+#include "RectAssert.h"
 
 namespace {
+
+using kvtest::SameRect;
 
 // Exposes the style word and the button records for the checks.
 class TestBar : public CCaptionBar {
@@ -17,11 +20,6 @@ public:
     DWORD Style() const { return m_dwStyle; }
     tagButtonInfo& Record(int type) { return m_buttons[type]; }
 };
-
-bool SameRect(const RECT& a, const RECT& b)
-{
-    return EqualRect(&a, &b) != FALSE;
-}
 
 // Button picture whose cell (column, row) is filled with the colour (column + 1) * 0x30 in red
 // and (row + 1) * 0x40 in green, fully opaque: a probe tells which cell was drawn.

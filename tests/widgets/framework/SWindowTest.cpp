@@ -11,9 +11,12 @@
 #include "DibCanvas.h"
 #include "PngFixture.h"
 #include "RecordingWindow.h"
+#include "RectAssert.h"
 #include "SWindow.h"
 
 namespace {
+
+using kvtest::SameRect;
 
 using kvtest::Expect;
 
@@ -66,11 +69,6 @@ bool PutCursor(HWND hwnd, POINT client)
         Sleep(5);
     }
     return false;
-}
-
-bool SameRect(const RECT& a, const RECT& b)
-{
-    return EqualRect(&a, &b) != FALSE;
 }
 
 POINT Centre(const RECT& r)

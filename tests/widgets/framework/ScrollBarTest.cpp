@@ -11,12 +11,15 @@
 #include "DibCanvas.h"
 #include "PngFixture.h"
 #include "RecordingWindow.h"
+#include "RectAssert.h"
 #include "ScrollView.h"
 
 // Repeat timers and tooltips read the real cursor: take turns with the other programs that do.
 static const kvtest::CursorTurn g_cursorTurn;
 
 namespace {
+
+using kvtest::SameRect;
 
 struct Event {
     CTView* sender;
@@ -110,15 +113,6 @@ public:
 RECT RectOf(CTView* v)
 {
     return *v->GetRect();
-}
-
-::testing::AssertionResult SameRect(const RECT& a, const RECT& b)
-{
-    if (EqualRect(&a, &b))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.left << "," << a.top << "," << a.right << "," << a.bottom << ") vs ("
-           << b.left << "," << b.top << "," << b.right << "," << b.bottom << ")";
 }
 
 TEST(ScrollView, LayoutOfTheTwoBars)

@@ -78,14 +78,15 @@ inline HFONT SharpFont(int height = 16)
     return CreateFontIndirectW(&lf);
 }
 
-// Bounding box of the pixels of exactly this colour (0xRRGGBB) in [x0,x1) x [y0,y1); empty
-// when there are none.
-inline RECT FindColour(const kvtest::DibCanvas& c, uint32_t rgb, int x0, int y0, int x1, int y1)
+// Bounding box of the pixels in [x0,x1) x [y0,y1) whose colour (0xRRGGBB) the test accepts;
+// empty when there are none.
+template <class Test>
+RECT BoundingBox(const kvtest::DibCanvas& c, int x0, int y0, int x1, int y1, Test accept)
 {
     RECT box = {x1, y1, x0, y0};
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            if (c.Rgb(x, y) != rgb)
+            if (!accept(c.Rgb(x, y)))
                 continue;
             box.left = std::min<LONG>(box.left, x);
             box.top = std::min<LONG>(box.top, y);
@@ -98,23 +99,18 @@ inline RECT FindColour(const kvtest::DibCanvas& c, uint32_t rgb, int x0, int y0,
     return box;
 }
 
+// Bounding box of the pixels of exactly this colour (0xRRGGBB) in [x0,x1) x [y0,y1); empty
+// when there are none.
+inline RECT FindColour(const kvtest::DibCanvas& c, uint32_t rgb, int x0, int y0, int x1, int y1)
+{
+    return BoundingBox(c, x0, y0, x1, y1, [rgb](uint32_t pixel) { return pixel == rgb; });
+}
+
 // Bounding box of the pixels that differ from `background` (0xRRGGBB); empty when none do.
 inline RECT FindOther(const kvtest::DibCanvas& c, uint32_t background)
 {
-    RECT box = {c.width(), c.height(), 0, 0};
-    for (int y = 0; y < c.height(); ++y) {
-        for (int x = 0; x < c.width(); ++x) {
-            if (c.Rgb(x, y) == background)
-                continue;
-            box.left = std::min<LONG>(box.left, x);
-            box.top = std::min<LONG>(box.top, y);
-            box.right = std::max<LONG>(box.right, x + 1);
-            box.bottom = std::max<LONG>(box.bottom, y + 1);
-        }
-    }
-    if (box.left >= box.right)
-        return RECT{0, 0, 0, 0};
-    return box;
+    return BoundingBox(c, 0, 0, c.width(), c.height(),
+                       [background](uint32_t pixel) { return pixel != background; });
 }
 
 inline std::wstring Picture(const wchar_t* folder, const wchar_t* name)

@@ -7,9 +7,12 @@
 
 #include "DibCanvas.h"
 #include "RecordingWindow.h"
+#include "RectAssert.h"
 #include "View.h"
 
 namespace {
+
+using kvtest::SameRect;
 
 std::vector<int>* g_drawn = nullptr;
 int g_destroyed = 0;
@@ -51,15 +54,6 @@ public:
 private:
     int tag_;
 };
-
-::testing::AssertionResult SameRect(const RECT& a, const RECT& b)
-{
-    if (EqualRect(&a, &b))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.left << "," << a.top << "," << a.right << "," << a.bottom << ") vs ("
-           << b.left << "," << b.top << "," << b.right << "," << b.bottom << ")";
-}
 
 TEST(View, Defaults)
 {
