@@ -12,7 +12,8 @@ flock 9
 
 PKGS=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
       libc6:i386 wine wine64 libwine-dev xvfb xauth x11-apps cmake ninja-build googletest
-      dpkg-dev libboost1.81-tools-dev fonts-wqy-microhei imagemagick python3 ca-certificates)
+      dpkg-dev libboost1.81-tools-dev fonts-wqy-microhei imagemagick python3 ca-certificates
+      locales ccache)
 
 need=()
 for p in "${PKGS[@]}"; do
@@ -32,6 +33,13 @@ if [ ${#need[@]} -gt 0 ] || [ $sources_changed = 1 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq >&2
   [ ${#need[@]} -eq 0 ] || apt-get install -y -qq --no-install-recommends "${need[@]}" >&2
+fi
+
+# Wine converts Unix file names in the locale's charset: without a generated zh_CN.UTF-8 it
+# still answers code page 936 but cannot create a file with a CJK name.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  echo "bootstrap: generating the zh_CN.UTF-8 locale" >&2
+  localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi
 
 # cached NAME HOST: builds the libraries for HOST once per version of the recipe into a cache

@@ -10,6 +10,7 @@ kv_build() {
   vars=$(bash "$root/scripts/bootstrap.sh")
   eval "$vars"
   export KV_DEPS KV_TEST_ARCH KV_TEST_DEPS KV_WINE KV_WINESERVER KV_WINEARCH
+  kv_ccache "$root"
   kv_configure_one "$root" "$build" "$KV_DEPS/toolchain-i686-w64-mingw32.cmake" "$@"
   KV_TEST_BUILD=$build
   if [ "$KV_TEST_ARCH" = x86_64 ]; then
@@ -17,6 +18,20 @@ kv_build() {
     kv_configure_one "$root" "$KV_TEST_BUILD" "$KV_TEST_DEPS/toolchain-x86_64-w64-mingw32.cmake" "$@"
   fi
   export KV_TEST_BUILD
+}
+
+# The compiler cache lives beside the third-party builds. Paths below the checkout's parent are
+# hashed relative to the build folder, so another clone of the same sources hits the same
+# entries. Only an accelerator: without ccache the build is the same.
+kv_ccache() {
+  KV_LAUNCHER=
+  command -v ccache >/dev/null 2>&1 || return 0
+  KV_LAUNCHER=ccache
+  export CCACHE_DIR=${KV_CACHE:-/var/cache/kv-client}/ccache
+  export CCACHE_BASEDIR
+  CCACHE_BASEDIR=$(dirname "$1")
+  export CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
+  mkdir -p "$CCACHE_DIR"
 }
 
 kv_configure_one() {
@@ -29,6 +44,7 @@ kv_configure_one() {
     echo "$toolchain" >"$build/.kv-toolchain"
   fi
   cmake -S "$root" -B "$build" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_C_COMPILER_LAUNCHER="${KV_LAUNCHER:-}" -DCMAKE_CXX_COMPILER_LAUNCHER="${KV_LAUNCHER:-}" \
     -DKV_WINE="$KV_WINE" -DKV_WINESERVER="$KV_WINESERVER" -DKV_WINEARCH="$KV_WINEARCH" \
     "$@" >/dev/null
   cmake --build "$build"
