@@ -6,6 +6,7 @@
 #include "CaptionBar.h"
 #include "FileUtil.h"
 #include "MiniDumpFileInfo.h"
+#include "PaintBuffer.h"
 #include "SWindow.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 const wchar_t kMainClass[] = L"ZolviMainWindow";
 const wchar_t kProductName[] = L"KV 即时通讯";
 CSWindow* g_skin = nullptr; // the skin of the one main window
+CPaintBuffer g_buffer;
 
 // The test switch; empty in normal use.
 const char* TestMode()
@@ -55,25 +57,12 @@ DWORD WINAPI CrashingWorker(void*)
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_PAINT: {
-        // The whole window is drawn off screen by its skin, then copied in one go.
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        HDC mem = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-        HGDIOBJ old = SelectObject(mem, bitmap);
-        if (g_skin)
-            g_skin->Draw(mem, true);
-        BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteObject(bitmap);
-        DeleteDC(mem);
-        EndPaint(hwnd, &ps);
+    case WM_PAINT:
+        // Drawn off screen by its skin, only what the update region touches.
+        g_buffer.Paint(hwnd, g_skin, true);
         return 0;
-    }
     case WM_DESTROY:
+        g_buffer.Release();
         PostQuitMessage(0);
         return 0;
     }

@@ -25,6 +25,23 @@ void ForgetDeletedChild(CTView* parent, CTView* child)
     if (auto* container = dynamic_cast<CTContainer*>(parent))
         container->ForgetView(child);
 }
+
+// How far a view's drawing may reach past its rectangle; a change invalidates that much too.
+const int kOverdraw = 5;
+
+// A paint that covers only part of the window leaves out the children it cannot touch. Only
+// views that keep their drawing to their rectangle can be left out: leaves, and containers,
+// which clip their children to their area. A plain view that holds children may have them
+// anywhere.
+bool OutsidePaint(CTView* child, HDC hdc, const RECT& clip)
+{
+    if (child->GetChildItemCount() > 0 && !(child->GetType() & VIEW_TYPE_CONTAINER))
+        return false;
+    RECT area, meet;
+    child->GetScrollViewRect(&area);
+    InflateRect(&area, kOverdraw, kOverdraw);
+    return !IntersectRect(&meet, &area, &clip) || !RectVisible(hdc, &area);
+}
 } // namespace
 
 CTView::CTView()
@@ -46,8 +63,13 @@ LRESULT CTView::HandleMsg(HWND, UINT, WPARAM, LPARAM)
 int CTView::Draw(HDC hdc)
 {
     CAutoLock lock(&m_childLock);
-    for (CTView* child : m_children)
+    RECT clip;
+    const int region = GetClipBox(hdc, &clip);
+    for (CTView* child : m_children) {
+        if (region != ERROR && OutsidePaint(child, hdc, clip))
+            continue;
         child->Draw(hdc);
+    }
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "Button.h"
 #include "CaptionBar.h"
 #include "Container.h"
+#include "PaintBuffer.h"
 #include "SWindow.h"
 #include "Static.h"
 
@@ -20,6 +21,8 @@ namespace {
 const wchar_t kOwnerClass[] = L"KvContainerBenchOwner";
 const wchar_t kSkinProp[] = L"KvContainerBenchSkin";
 const wchar_t kPaintsProp[] = L"KvContainerBenchPaints";
+const wchar_t kBufferProp[] = L"KvContainerBenchBuffer";
+const wchar_t kWholeProp[] = L"KvContainerBenchWhole";
 
 // The grid: 25 columns of 28 x 11 views, 3 pixels apart, below the caption bar.
 const int kColumns = 25;
@@ -38,26 +41,33 @@ std::wstring ProgramDir()
     return dir.substr(0, dir.find_last_of(L"\\/") + 1);
 }
 
-// The owner's procedure, as a program that uses the skin writes it: the whole client area is
-// drawn into a memory bitmap by the skin, then copied to the screen in one go.
+// The owner's procedure, as a program that uses the skin writes it: the skin draws into the
+// owner's kept off-screen buffer what the update region touches, and only that is copied to the
+// screen. With the whole-window switch on, the owner does what it did before: a new memory
+// bitmap for every paint, the whole client area drawn and copied (the reference figure).
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_PAINT)
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    if (auto* skin = static_cast<CSWindow*>(GetPropW(hwnd, kSkinProp)))
-        skin->Draw(memory, false);
-    BitBlt(dc, 0, 0, rc.right, rc.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    EndPaint(hwnd, &ps);
+    auto* skin = static_cast<CSWindow*>(GetPropW(hwnd, kSkinProp));
+    if (GetPropW(hwnd, kWholeProp)) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (skin)
+            skin->Draw(memory, false);
+        BitBlt(dc, 0, 0, rc.right, rc.bottom, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        EndPaint(hwnd, &ps);
+    } else if (auto* buffer = static_cast<CPaintBuffer*>(GetPropW(hwnd, kBufferProp))) {
+        buffer->Paint(hwnd, skin, false);
+    }
     const auto paints = reinterpret_cast<INT_PTR>(GetPropW(hwnd, kPaintsProp));
     SetPropW(hwnd, kPaintsProp, reinterpret_cast<HANDLE>(paints + 1));
     return 0;
@@ -98,6 +108,7 @@ public:
         m_skin = new CSWindow;
         m_skin->SubclassWindow(m_hwnd);
         SetPropW(m_hwnd, kSkinProp, m_skin);
+        SetPropW(m_hwnd, kBufferProp, &m_buffer);
         SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
         const std::wstring skinDir = ProgramDir() + L"skin\\main2\\";
         if (CCaptionBar* bar = m_skin->GetCaptionBar()) {
@@ -137,6 +148,8 @@ public:
         m_skin->GetContainer()->RemoveAllChildItem();
         RemovePropW(m_hwnd, kSkinProp);
         RemovePropW(m_hwnd, kPaintsProp);
+        RemovePropW(m_hwnd, kBufferProp);
+        RemovePropW(m_hwnd, kWholeProp);
         delete m_skin; // destroys the window
         DeleteObject(m_font);
         Pump();
@@ -148,6 +161,8 @@ public:
     HWND hwnd() const { return m_hwnd; }
     CTContainer* root() const { return m_skin->GetContainer(); }
     CSWindow* skin() const { return m_skin; }
+    // The owner paints the whole window each time, as before the kept buffer.
+    void PaintWhole(bool on) { SetPropW(m_hwnd, kWholeProp, on ? m_hwnd : nullptr); }
     INT_PTR paints() const { return reinterpret_cast<INT_PTR>(GetPropW(m_hwnd, kPaintsProp)); }
 
     // Centre of the child at this place of the root's list (the last is the top of the z-order
@@ -162,6 +177,7 @@ private:
     HWND m_hwnd = nullptr;
     HFONT m_font = nullptr;
     CSWindow* m_skin = nullptr;
+    CPaintBuffer m_buffer;
 };
 
 enum class Pointer { TopView, BottomView, EmptySpace };
@@ -258,6 +274,7 @@ void BM_ContainerPaint(benchmark::State& state)
 {
     const int views = static_cast<int>(state.range(0));
     GridWindow window(views);
+    window.PaintWhole(state.range(1) != 0);
     const INT_PTR before = window.paints();
     for (auto _ : state)
         RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -270,13 +287,18 @@ void BM_ContainerPaint(benchmark::State& state)
     state.counters["views/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * views,
                                                    benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ContainerPaint)->Arg(0)->Arg(1000);
+BENCHMARK(BM_ContainerPaint)
+    ->ArgNames({"views", "whole"})
+    ->Args({0, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 1});
 
 // The paint that follows a hover change: the pointer moves to the neighbouring view, which
 // invalidates the two views, and the window paints what is invalid.
 void BM_ContainerHoverRepaint(benchmark::State& state)
 {
     GridWindow window(static_cast<int>(state.range(0)));
+    window.PaintWhole(state.range(1) != 0);
     const LPARAM cells[2] = {MAKELPARAM(kLeft + kWidth / 2, kTop + kHeight / 2),
                              MAKELPARAM(kLeft + kPitchX + kWidth / 2, kTop + kHeight / 2)};
     const INT_PTR before = window.paints();
@@ -290,7 +312,7 @@ void BM_ContainerHoverRepaint(benchmark::State& state)
         state.SkipWithError("not every hover change painted the window");
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ContainerHoverRepaint)->Arg(1000);
+BENCHMARK(BM_ContainerHoverRepaint)->ArgNames({"views", "whole"})->Args({1000, 0})->Args({1000, 1});
 
 // The skin's drawing alone into an 800 x 600 memory bitmap: what the paint costs without the
 // window messages, the screen copy and the bitmap's creation.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <windows.h>
+
+#include "WexelApi.h"
+
+class CSWindow;
+
+// The owner's off-screen buffer for a skinned window. Paint handles the owner's WM_PAINT: the
+// skin draws into the buffer clipped to the update region, so only the views that region
+// touches draw, and only the region's box is copied to the screen. The bitmap is kept from one
+// paint to the next while the client size stays the same.
+class WEXEL_API CPaintBuffer {
+public:
+    CPaintBuffer();
+    ~CPaintBuffer();
+    CPaintBuffer(const CPaintBuffer&) = delete;
+    CPaintBuffer& operator=(const CPaintBuffer&) = delete;
+
+    // BeginPaint .. EndPaint of hwnd through skin (nothing drawn for a NULL skin).
+    void Paint(HWND hwnd, CSWindow* skin, bool twoTone = false);
+    // Frees the bitmap; the next paint makes a new one.
+    void Release();
+
+private:
+    bool Fit(HDC screen, int width, int height);
+
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+    int m_nWidth;
+    int m_nHeight;
+};
