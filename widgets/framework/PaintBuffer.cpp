@@ -56,9 +56,10 @@ void CPaintBuffer::Paint(HWND hwnd, CSWindow* skin, bool twoTone)
     ::GetClientRect(hwnd, &client);
     const RECT& box = ps.rcPaint;
     if (dc && skin && !::IsRectEmpty(&box) && Fit(dc, client.right, client.bottom)) {
-        if (kind == SIMPLEREGION || kind == COMPLEXREGION)
+        // A whole-window paint draws unclipped; a rectangle clips to itself.
+        if (kind == COMPLEXREGION)
             ::SelectClipRgn(m_dc, update);
-        else
+        else if (!::EqualRect(&box, &client))
             ::IntersectClipRect(m_dc, box.left, box.top, box.right, box.bottom);
 #if defined(WEXEL_BUILTIN)
         (void)twoTone;

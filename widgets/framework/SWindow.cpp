@@ -477,17 +477,29 @@ int CSWindow::DrawWindow(HDC hdc, bool twoTone)
     }
 
     HGDIOBJ oldFont = m_hFont ? ::SelectObject(hdc, m_hFont) : nullptr;
-    if (m_pCaptionBar)
+    // A partial paint (the owner clips to the update region) leaves out what it cannot touch.
+    if (m_pCaptionBar && ::RectVisible(hdc, m_pCaptionBar->GetRect()))
         m_pCaptionBar->Draw(hdc);
     m_container.Draw(hdc);
 
-    if (!m_bHideBorder && m_pBorderImage)
+    if (!m_bHideBorder && m_pBorderImage && BorderVisible(hdc, c))
         DrawBorder(hdc, c);
 
     if (oldFont)
         ::SelectObject(hdc, oldFont);
     ::SetBkMode(hdc, oldMode);
     return 1;
+}
+
+bool CSWindow::BorderVisible(HDC hdc, const RECT& c) const
+{
+    // The frame and its corners lie within the corner size plus one of the edges.
+    RECT box, inner = c;
+    InflateRect(&inner, -(m_nRoundWidth + 1), -(m_nRoundWidth + 1));
+    if (::GetClipBox(hdc, &box) == ERROR || ::IsRectEmpty(&inner))
+        return true;
+    return box.left < inner.left || box.top < inner.top || box.right > inner.right ||
+           box.bottom > inner.bottom;
 }
 
 int CSWindow::DrawBorder(HDC hdc, const RECT& c)

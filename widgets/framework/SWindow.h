@@ -65,6 +65,7 @@ protected:
     bool CursorInCaption(POINT& point);
     void InvalidateButton(const tagButtonInfo* button);
     int DrawBorder(HDC hdc, const RECT& client);
+    bool BorderVisible(HDC hdc, const RECT& client) const;
     int DrawWindow(HDC hdc, bool twoTone);
 
     DWORD m_dwInitStyle;
