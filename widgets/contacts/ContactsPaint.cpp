@@ -1,6 +1,7 @@
 #include "ContactsPaint.h"
 
 #include "CxImage.h"
+#include "ScrollView.h"
 #include "View.h"
 #include "ViewPaint.h"
 
@@ -27,4 +28,24 @@ void ContactsScrollWithOwner(CTView* owner, RECT* rect)
     owner->GetScrollViewRect(&scrolled);
     const RECT* own = owner->GetRect();
     OffsetRect(rect, scrolled.left - own->left, scrolled.top - own->top);
+}
+
+bool ContactsRouteFirst(CTScrollView* view, HWND host, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT* result)
+{
+    *result = 0;
+    if (!view->IsVisible() || !(view->GetStyle() & VSTYLE_ENABLED))
+        return true;
+    if (message == WM_NCHITTEST) {
+        *result = ViewHitTestScreen(view, host, lParam);
+        return true;
+    }
+    *result = view->CTScrollView::HandleMsg(host, message, wParam, lParam);
+    return *result != 0;
+}
+
+bool ContactsPointIn(CTView* view, LPARAM lParam, POINT* point)
+{
+    *point = ViewPointFromLParam(lParam);
+    return view->PtInRect(*point) != 0;
 }

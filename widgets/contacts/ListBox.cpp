@@ -860,19 +860,10 @@ int CTListBox::Draw(HDC hdc)
     return 0;
 }
 
-bool CTListBox::PointInList(LPARAM lParam, POINT* point)
-{
-    *point = ViewPointFromLParam(lParam);
-    return PtInRect(*point) != 0;
-}
-
 LRESULT CTListBox::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsVisible() || !(m_dwStyle & VSTYLE_ENABLED))
-        return 0;
-    if (message == WM_NCHITTEST)
-        return ViewHitTestScreen(this, host, lParam);
-    if (LRESULT result = CTScrollView::HandleMsg(host, message, wParam, lParam))
+    LRESULT result = 0;
+    if (ContactsRouteFirst(this, host, message, wParam, lParam, &result))
         return result;
     switch (message) {
     case WM_MOUSEMOVE:
@@ -930,7 +921,7 @@ bool CTListBox::SelectAt(POINT point, bool press)
 LRESULT CTListBox::OnLButtonDown(HWND host, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    if (!PointInList(lParam, &pt))
+    if (!ContactsPointIn(this, lParam, &pt))
         return 0;
     ::SetFocus(host);
     if (SelectAt(pt, true))
@@ -941,7 +932,7 @@ LRESULT CTListBox::OnLButtonDown(HWND host, UINT, WPARAM, LPARAM lParam)
 LRESULT CTListBox::OnLButtonDBClick(HWND host, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    if (!PointInList(lParam, &pt))
+    if (!ContactsPointIn(this, lParam, &pt))
         return 0;
     PostMessageW(host, WM_COMMAND, MAKEWPARAM(m_wId, 5), 0);
     return 1;
@@ -950,7 +941,7 @@ LRESULT CTListBox::OnLButtonDBClick(HWND host, UINT, WPARAM, LPARAM lParam)
 LRESULT CTListBox::OnRButtonDown(HWND host, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    if (!PointInList(lParam, &pt))
+    if (!ContactsPointIn(this, lParam, &pt))
         return 0;
     if (m_bToolTip)
         HideToolTip();
@@ -1001,7 +992,7 @@ int CTListBox::DoWithMenuEvent(int item)
 LRESULT CTListBox::OnMouseMove(HWND, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    if (!PointInList(lParam, &pt))
+    if (!ContactsPointIn(this, lParam, &pt))
         return 0;
     const DWORD look = m_dwStyle;
     const bool avatar = (look & LBSTYLE_AVATAR) != 0;

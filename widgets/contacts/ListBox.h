@@ -172,7 +172,6 @@ private:
     // under the point the previous selection comes back.
     bool SelectAt(POINT point, bool press);
     void HideToolTip();
-    bool PointInList(LPARAM lParam, POINT* point);
 
     int m_nItemHeight;
     int m_nCurSel;

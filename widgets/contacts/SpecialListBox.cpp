@@ -379,19 +379,10 @@ int CTSpecialListBox::DrawListItem(HDC hdc)
     return 0;
 }
 
-bool CTSpecialListBox::PointInList(LPARAM lParam, POINT* point)
-{
-    *point = ViewPointFromLParam(lParam);
-    return PtInRect(*point) != 0;
-}
-
 LRESULT CTSpecialListBox::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsVisible() || !(m_dwStyle & VSTYLE_ENABLED))
-        return 0;
-    if (message == WM_NCHITTEST)
-        return ViewHitTestScreen(this, host, lParam);
-    if (LRESULT result = CTScrollView::HandleMsg(host, message, wParam, lParam))
+    LRESULT result = 0;
+    if (ContactsRouteFirst(this, host, message, wParam, lParam, &result))
         return result;
     switch (message) {
     case WM_MOUSEMOVE:
@@ -408,7 +399,7 @@ LRESULT CTSpecialListBox::HandleMsg(HWND host, UINT message, WPARAM wParam, LPAR
 LRESULT CTSpecialListBox::OnLButtonUp(HWND host, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    if (!PointInList(lParam, &pt))
+    if (!ContactsPointIn(this, lParam, &pt))
         return 0;
     ::SetFocus(host);
     bool hit = false, changed = false;
@@ -439,7 +430,7 @@ LRESULT CTSpecialListBox::OnLButtonUp(HWND host, UINT, WPARAM, LPARAM lParam)
 LRESULT CTSpecialListBox::OnMouseMove(HWND, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    const bool inside = PointInList(lParam, &pt);
+    const bool inside = ContactsPointIn(this, lParam, &pt);
     bool changed = false;
     for (sSpecialListItem* item : m_items) {
         const uint8_t flags = item->flags;

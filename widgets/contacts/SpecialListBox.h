@@ -87,7 +87,6 @@ private:
     sSpecialListItem* NewItem(int id, const wchar_t* name, int status);
     // Where the close image of a conversation lies (empty without close images).
     RECT CloseRect(const sSpecialListItem& item);
-    bool PointInList(LPARAM lParam, POINT* point);
 
     int m_nItemHeight;
     int m_nCurSel;

@@ -1128,19 +1128,10 @@ int CTTreeCtrl::Draw(HDC hdc)
     return 0;
 }
 
-bool CTTreeCtrl::PointInTree(LPARAM lParam, POINT* point)
-{
-    *point = ViewPointFromLParam(lParam);
-    return PtInRect(*point) != 0;
-}
-
 LRESULT CTTreeCtrl::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsVisible() || !(m_dwStyle & VSTYLE_ENABLED))
-        return 0;
-    if (message == WM_NCHITTEST)
-        return ViewHitTestScreen(this, host, lParam);
-    if (LRESULT result = CTScrollView::HandleMsg(host, message, wParam, lParam))
+    LRESULT result = 0;
+    if (ContactsRouteFirst(this, host, message, wParam, lParam, &result))
         return result;
     switch (message) {
     case WM_TIMER:
@@ -1165,7 +1156,7 @@ LRESULT CTTreeCtrl::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT CTTreeCtrl::OnLButtonDown(HWND host, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    if (!PointInTree(lParam, &pt))
+    if (!ContactsPointIn(this, lParam, &pt))
         return 0;
     const WPARAM command = MAKEWPARAM(m_wId, 0);
     bool pressed = false;
@@ -1200,7 +1191,7 @@ LRESULT CTTreeCtrl::OnLButtonDown(HWND host, UINT, WPARAM, LPARAM lParam)
 LRESULT CTTreeCtrl::OnLButtonUp(HWND, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    if (!PointInTree(lParam, &pt))
+    if (!ContactsPointIn(this, lParam, &pt))
         return 0;
     CAutoLock lock(this);
     bool selection = false, changed = false;
@@ -1246,7 +1237,7 @@ LRESULT CTTreeCtrl::OnLButtonUp(HWND, UINT, WPARAM, LPARAM lParam)
 LRESULT CTTreeCtrl::OnLButtonDBClick(HWND host, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    if (!PointInTree(lParam, &pt))
+    if (!ContactsPointIn(this, lParam, &pt))
         return 0;
     PostMessageW(host, WM_COMMAND, MAKEWPARAM(m_wId, 5), 0);
     return 1;
@@ -1255,7 +1246,7 @@ LRESULT CTTreeCtrl::OnLButtonDBClick(HWND host, UINT, WPARAM, LPARAM lParam)
 LRESULT CTTreeCtrl::OnRButtonUp(HWND host, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    if (!PointInTree(lParam, &pt))
+    if (!ContactsPointIn(this, lParam, &pt))
         return 0;
     NMHDR header = {nullptr, m_wId, static_cast<UINT>(NM_RCLICK)};
     SendMessageW(host, WM_NOTIFY, m_wId, reinterpret_cast<LPARAM>(&header));
@@ -1265,7 +1256,7 @@ LRESULT CTTreeCtrl::OnRButtonUp(HWND host, UINT, WPARAM, LPARAM lParam)
 LRESULT CTTreeCtrl::OnMouseMove(HWND, UINT, WPARAM, LPARAM lParam)
 {
     POINT pt;
-    if (!PointInTree(lParam, &pt))
+    if (!ContactsPointIn(this, lParam, &pt))
         return 0;
     CAutoLock lock(this);
     Walk(kWalkPointer, pt, [&](CTTreeNode* node, bool hit) {

@@ -204,8 +204,6 @@ private:
     void AppendInBand(std::deque<std::pair<CTTreeNode*, LONG>>& queue, CTTreeNode* node, LONG end,
                       const RECT& area);
     RECT LayoutArea(const RECT& scrolled);
-    // The point of a mouse message when it lies in the tree.
-    bool PointInTree(LPARAM lParam, POINT* point);
 
     CTTreeNode m_root;
     UINT_PTR m_nFlashTimer;
