@@ -11,10 +11,6 @@ const wchar_t kProfileText[] = L"查看资料";
 const wchar_t kAddText[] = L"加为好友";
 const COLORREF kLinkColor = 0xEB7016;
 
-int BarPos(CTScrollBar* bar)
-{
-    return bar ? bar->GetScrollPos() : 0;
-}
 } // namespace
 
 // ---- CTContactItem ----
@@ -312,17 +308,12 @@ int CTContactList::GetItemCount()
 
 int CTContactList::SetItemData(int index, long value)
 {
-    CTView* row = GetView(index);
-    if (!row)
-        return -1;
-    row->CTView::SetParam(value);
-    return 0;
+    return SetRowData(this, index, value);
 }
 
 long CTContactList::GetItemData(int index)
 {
-    CTView* row = GetView(index);
-    return row ? static_cast<long>(row->CTView::GetParam()) : 0;
+    return static_cast<long>(GetRowData(this, index));
 }
 
 int CTContactList::SetItemHeight(int height)
@@ -341,15 +332,7 @@ int CTContactList::Relayout()
 {
     if (m_pVScrollBar) {
         CTScrollView::Relayout();
-        RECT r = {m_rect.left, m_rect.top, m_rect.right, m_rect.top + m_nItemHeight};
-        OffsetRect(&r, 0, -BarPos(m_pVScrollBar));
-        if (m_pVScrollBar->IsVisible())
-            r.right -= 10;
-        for (int i = 0; i < GetChildItemCount(); ++i) {
-            if (CTView* row = GetView(i))
-                row->SetRect(&r);
-            OffsetRect(&r, 0, m_nItemHeight);
-        }
+        StackRows(this, m_nItemHeight);
     }
     Repaint();
     return 0;
@@ -357,12 +340,9 @@ int CTContactList::Relayout()
 
 LRESULT CTContactList::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsVisible() || !(m_dwStyle & VSTYLE_ENABLED))
-        return 0;
-    if (message == WM_NCHITTEST)
-        return ViewHitTestScreen(this, host, lParam);
-    if (LRESULT result = CTScrollView::HandleMsg(host, message, wParam, lParam))
-        return result;
+    LRESULT answer;
+    if (ListFirstSteps(this, host, message, wParam, lParam, &answer))
+        return answer;
     switch (message) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

@@ -13,11 +13,6 @@ const wchar_t kSaveAsText[] = L"另存为";
 const wchar_t kDeclineText[] = L"拒绝";
 const COLORREF kStateColor = 0x808080;
 
-int BarPos(CTScrollBar* bar)
-{
-    return bar ? bar->GetScrollPos() : 0;
-}
-
 void DrawRowText(HDC hdc, const wchar_t* text, RECT rect, UINT format)
 {
     if (text[0])
@@ -364,17 +359,12 @@ int CTFileProgress::GetItemCount()
 
 int CTFileProgress::SetItemData(int index, long value)
 {
-    CTView* row = GetView(index);
-    if (!row)
-        return -1;
-    row->SetParam(value);
-    return 0;
+    return SetRowData(this, index, value);
 }
 
 long CTFileProgress::GetItemData(int index)
 {
-    CTView* row = GetView(index);
-    return row ? static_cast<long>(row->GetParam()) : 0;
+    return static_cast<long>(GetRowData(this, index));
 }
 
 int CTFileProgress::SetItemHeight(int height)
@@ -403,29 +393,17 @@ int CTFileProgress::GetViewSize(SIZE& size)
 int CTFileProgress::Relayout()
 {
     CTScrollView::Relayout();
-    if (m_pVScrollBar) {
-        RECT r = {m_rect.left, m_rect.top, m_rect.right, m_rect.top + m_nItemHeight};
-        OffsetRect(&r, 0, -BarPos(m_pVScrollBar));
-        if (m_pVScrollBar->IsVisible())
-            r.right -= 10;
-        for (int i = 0; i < GetChildItemCount(); ++i) {
-            if (CTView* row = GetView(i))
-                row->SetRect(&r);
-            OffsetRect(&r, 0, m_nItemHeight);
-        }
-    }
+    if (m_pVScrollBar)
+        StackRows(this, m_nItemHeight);
     Repaint();
     return 0;
 }
 
 LRESULT CTFileProgress::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsVisible() || !(m_dwStyle & VSTYLE_ENABLED))
-        return 0;
-    if (message == WM_NCHITTEST)
-        return ViewHitTestScreen(this, host, lParam);
-    if (LRESULT result = CTScrollView::HandleMsg(host, message, wParam, lParam))
-        return result;
+    LRESULT answer;
+    if (ListFirstSteps(this, host, message, wParam, lParam, &answer))
+        return answer;
     POINT p = ViewPointFromLParam(lParam);
     switch (message) {
     case WM_MOUSEMOVE:

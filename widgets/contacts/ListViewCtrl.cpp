@@ -19,11 +19,6 @@ const COLORREF kHoveredRow = 0xF3F3F3;
 const COLORREF kOddRow = 0xF5F5F5;
 const DWORD kRowFlags = TLVIF_STATE;
 
-int BarPos(CTScrollBar* bar)
-{
-    return bar ? bar->GetScrollPos() : 0;
-}
-
 bool Shown(CTScrollBar* bar)
 {
     return bar && bar->IsVisible();
@@ -440,7 +435,7 @@ int CTListViewCtrl::HeaderHeight()
 
 int CTListViewCtrl::ScrollX()
 {
-    return -BarPos(m_pHScrollBar);
+    return -ScrollBarPos(m_pHScrollBar);
 }
 
 int CTListViewCtrl::SetRect(int left, int top, int right, int bottom)
@@ -634,7 +629,7 @@ RECT CTListViewCtrl::RowBand(int row)
 {
     RECT s;
     GetScrollViewRect(&s);
-    const int top = s.top + HeaderHeight() - BarPos(m_pVScrollBar) + row * m_nItemHeight;
+    const int top = s.top + HeaderHeight() - ScrollBarPos(m_pVScrollBar) + row * m_nItemHeight;
     return RECT{s.left, top, s.right, top + m_nItemHeight};
 }
 
@@ -666,13 +661,11 @@ void CTListViewCtrl::Notify(UINT code, int row, int subItem, POINT point)
 
 LRESULT CTListViewCtrl::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsVisible() || !(m_dwStyle & VSTYLE_ENABLED))
-        return 0;
-    if (message == WM_NCHITTEST)
-        return ViewHitTestScreen(this, host, lParam);
-    if (LRESULT result = CTScrollView::HandleMsg(host, message, wParam, lParam)) {
-        Repaint();
-        return result;
+    LRESULT answer;
+    if (ListFirstSteps(this, host, message, wParam, lParam, &answer)) {
+        if (answer && message != WM_NCHITTEST)
+            Repaint();
+        return answer;
     }
     switch (message) {
     case WM_NCMOUSEMOVE: {
@@ -696,6 +689,20 @@ LRESULT CTListViewCtrl::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM
     }
 }
 
+int CTListViewCtrl::SelectRow(int hit)
+{
+    const int previous = SelectedRow();
+    if (previous >= 0 && previous != hit)
+        m_items[static_cast<size_t>(previous)]->state &= ~static_cast<UINT>(TLVIS_SELECTED);
+    if (hit >= 0) {
+        _TLVITEM* first = m_items[static_cast<size_t>(hit)];
+        first->mask |= kRowFlags;
+        first->state |= TLVIS_SELECTED;
+        Repaint();
+    }
+    return hit;
+}
+
 LRESULT CTListViewCtrl::OnLButtonDown(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
 {
     POINT p = ViewPointFromLParam(lParam);
@@ -710,10 +717,7 @@ LRESULT CTListViewCtrl::OnLButtonDown(HWND host, UINT message, WPARAM wParam, LP
     const RECT corner = {s.right - 10, s.bottom - 10, s.right, s.bottom};
     if (::PtInRect(&corner, p))
         return 0;
-    const int hit = RowAt(p);
-    const int previous = SelectedRow();
-    if (previous >= 0 && previous != hit)
-        m_items[static_cast<size_t>(previous)]->state &= ~static_cast<UINT>(TLVIS_SELECTED);
+    const int hit = SelectRow(RowAt(p));
     if (hit >= 0) {
         // The clicked column, counted from the list's scrolled left edge as the cells are drawn.
         int column = 0;
@@ -727,11 +731,7 @@ LRESULT CTListViewCtrl::OnLButtonDown(HWND host, UINT message, WPARAM wParam, LP
             }
             left = right;
         }
-        _TLVITEM* first = m_items[static_cast<size_t>(hit)];
-        first->iSubItem = column;
-        first->mask |= kRowFlags;
-        first->state |= TLVIS_SELECTED;
-        Repaint();
+        m_items[static_cast<size_t>(hit)]->iSubItem = column;
         Notify(static_cast<UINT>(NM_CLICK), hit, column, p);
     }
     return 1;
@@ -750,17 +750,9 @@ LRESULT CTListViewCtrl::OnLButtonDBClick(HWND, UINT, WPARAM, LPARAM lParam)
     const RECT corner = {s.right - 10, s.bottom - 10, s.right, s.bottom};
     if (Shown(m_pHScrollBar) && ::PtInRect(&corner, p))
         return 0;
-    const int hit = RowAt(p);
-    const int previous = SelectedRow();
-    if (previous >= 0 && previous != hit)
-        m_items[static_cast<size_t>(previous)]->state &= ~static_cast<UINT>(TLVIS_SELECTED);
-    if (hit >= 0) {
-        _TLVITEM* first = m_items[static_cast<size_t>(hit)];
-        first->mask |= kRowFlags;
-        first->state |= TLVIS_SELECTED;
-        Repaint();
+    const int hit = SelectRow(RowAt(p));
+    if (hit >= 0)
         Notify(static_cast<UINT>(NM_DBLCLK), hit, 0, p);
-    }
     return 1;
 }
 

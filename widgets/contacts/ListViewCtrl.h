@@ -172,6 +172,9 @@ private:
     int RowAt(POINT point);
     // The selected row, or -1.
     int SelectedRow();
+    // The row hit by a press (or -1) becomes the selection; the previous one loses its bit
+    // without a repaint. Returns hit.
+    int SelectRow(int hit);
     void Notify(UINT code, int row, int subItem, POINT point);
     // Frees the texts and pictures of a row's cells and the row itself.
     void FreeRow(size_t row);

@@ -1,6 +1,8 @@
 #include "OwnedRow.h"
 
 #include "Hyperlink.h"
+#include "ScrollView.h"
+#include "ViewPaint.h"
 
 void OwnedRowScrollRect(CTView* owner, const RECT& rect, RECT* out)
 {
@@ -45,4 +47,53 @@ SIZE RowTextSize(HWND host, HFONT font, const wchar_t* text)
         SelectObject(hdc, old);
     ReleaseDC(window, hdc);
     return size;
+}
+
+int ScrollBarPos(CTScrollBar* bar)
+{
+    return bar ? bar->GetScrollPos() : 0;
+}
+
+bool ListFirstSteps(CTScrollView* list, HWND host, UINT message, WPARAM wParam, LPARAM lParam,
+                    LRESULT* answer)
+{
+    *answer = 0;
+    if (!list->IsVisible() || !list->IsEnable())
+        return true;
+    if (message == WM_NCHITTEST) {
+        *answer = ViewHitTestScreen(list, host, lParam);
+        return true;
+    }
+    *answer = list->CTScrollView::HandleMsg(host, message, wParam, lParam);
+    return *answer != 0;
+}
+
+void StackRows(CTView* list, int rowHeight)
+{
+    CTScrollBar* bar = list->GetScrollBar(1);
+    const RECT* area = list->GetRect();
+    RECT r = {area->left, area->top, area->right, area->top + rowHeight};
+    OffsetRect(&r, 0, -ScrollBarPos(bar));
+    if (bar && bar->IsVisible())
+        r.right -= 10;
+    for (int i = 0; i < list->GetChildItemCount(); ++i) {
+        if (CTView* row = list->GetView(i))
+            row->SetRect(&r);
+        OffsetRect(&r, 0, rowHeight);
+    }
+}
+
+int SetRowData(CTView* list, int index, LPARAM value)
+{
+    CTView* row = list->GetView(index);
+    if (!row)
+        return -1;
+    row->SetParam(value);
+    return 0;
+}
+
+LPARAM GetRowData(CTView* list, int index)
+{
+    CTView* row = list->GetView(index);
+    return row ? row->GetParam() : 0;
 }

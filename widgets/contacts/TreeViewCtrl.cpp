@@ -18,11 +18,6 @@ const COLORREF kSelectedText = 0xFFFFFF;
 // Resources of the glyph slots, in slot order.
 const WORD kGlyphResources[TVGLYPH_COUNT] = {102, 103, 108, 113, 109, 110, 111, 116, 114};
 
-int BarPos(CTScrollBar* bar)
-{
-    return bar ? bar->GetScrollPos() : 0;
-}
-
 int TextExtent(HDC hdc, const wchar_t* text)
 {
     SIZE size = {0, 0};
@@ -379,7 +374,7 @@ RECT CTTreeViewCtrl::Scrolled()
 int CTTreeViewCtrl::Relayout()
 {
     RECT r = {m_rect.left, m_rect.top, m_rect.right, m_rect.top + m_nItemHeight};
-    OffsetRect(&r, -BarPos(m_pHScrollBar), -BarPos(m_pVScrollBar));
+    OffsetRect(&r, -ScrollBarPos(m_pHScrollBar), -ScrollBarPos(m_pVScrollBar));
     r.right = m_rect.right;
     m_root.Relayout(&r);
     CTScrollView::Relayout();
@@ -483,12 +478,9 @@ void CTTreeViewCtrl::Notify(UINT code, CTTreeViewItem* oldItem, CTTreeViewItem* 
 
 LRESULT CTTreeViewCtrl::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsVisible() || !(m_dwStyle & VSTYLE_ENABLED))
-        return 0;
-    if (message == WM_NCHITTEST)
-        return ViewHitTestScreen(this, host, lParam);
-    if (LRESULT result = CTScrollView::HandleMsg(host, message, wParam, lParam))
-        return result;
+    LRESULT answer;
+    if (ListFirstSteps(this, host, message, wParam, lParam, &answer))
+        return answer;
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

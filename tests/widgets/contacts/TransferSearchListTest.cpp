@@ -8,7 +8,7 @@
 #include "ContactList.h"
 #include "FileProgress.h"
 #include "RectAssert.h"
-#include "SWindow.h"
+#include "SkinnedHost.h"
 
 using kvtest::Expect;
 using kvtest::SameRect;
@@ -345,18 +345,10 @@ TEST_F(ContactListTest, SelectedAndHoveredRowsUseTheirColours)
 // Both lists in a skinned window, as a chat window shows them.
 TEST(TransferSearchScreenshot, BothListsInASkinnedWindow)
 {
-    kvtest::RecordingWindow host(kvtest::RecordingWindow::DefaultFilter,
-                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{80, 80, 760, 480});
-    CSWindow skin;
-    skin.SubclassWindow(host.hwnd());
-    host.Pump();
-    const std::wstring skinDir = kvtest::ProgramDir() + L"skin\\main2\\";
-    skin.GetCaptionBar()->SetImage((skinDir + L"caption.png").c_str());
-    skin.GetCaptionBar()->SetText(L"文件传输与查找联系人");
-    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                             DEFAULT_PITCH, L"微软雅黑");
-    CTContainer* root = skin.GetContainer();
+    viewtest::SkinnedHost window(RECT{80, 80, 760, 480}, L"文件传输与查找联系人");
+    CTContainer* root = window.root();
+    HFONT font = window.font;
+    const auto skinDir = viewtest::SkinnedHost::Skin(L"");
 
     auto* transfers = new CTFileProgress;
     transfers->Create(root, VSTYLE_DEFAULT | VSTYLE_SCROLL, 0, 10, 40, 320, 340, 1);
@@ -398,17 +390,12 @@ TEST(TransferSearchScreenshot, BothListsInASkinnedWindow)
     results->GetItem(1)->ModifyState(0, VSTATE_SELECTED, 0);
     results->GetItem(3)->ModifyState(0, VSTATE_HOVER, 0);
 
-    RECT c;
-    GetClientRect(host.hwnd(), &c);
-    kvtest::DibCanvas canvas(c.right, c.bottom, 0xFF000000);
-    ASSERT_EQ(1, skin.Draw(canvas.hdc(), true));
-    EXPECT_TRUE(canvas.Save((kvtest::ProgramDir() + L"transfer-search-lists.png").c_str()));
+    kvtest::DibCanvas canvas(window.Client().cx, window.Client().cy, 0xFF000000);
+    window.Shoot(canvas, L"transfer-search-lists.png");
 
     // The selected result's band, and the link colour in the results.
     EXPECT_GT(canvas.CountOther(340, 100, 660, 160, viewtest::Rgb(0xADE9F5)), 0);
     EXPECT_LT(canvas.CountOther(450, 150, 500, 155, viewtest::Rgb(0xADE9F5)), 20);
-    root->RemoveAllChildItem();
-    DeleteObject(font);
 }
 
 } // namespace

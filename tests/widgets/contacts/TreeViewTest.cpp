@@ -8,7 +8,7 @@
 #include "../framework/ViewHost.h"
 #include "ListViewCtrl.h"
 #include "RectAssert.h"
-#include "SWindow.h"
+#include "SkinnedHost.h"
 #include "TreeViewCtrl.h"
 
 using kvtest::SameRect;
@@ -422,18 +422,10 @@ TEST_F(TreeViewTest, SelectedItemIsHighlightedAndIconsScaleToTheRow)
 // The classic tree and the report list side by side in a skinned window.
 TEST(TreeReportScreenshot, TreeAndReportListInASkinnedWindow)
 {
-    kvtest::RecordingWindow host(kvtest::RecordingWindow::DefaultFilter,
-                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{80, 80, 720, 460});
-    CSWindow skin;
-    skin.SubclassWindow(host.hwnd());
-    host.Pump();
-    const std::wstring skinDir = kvtest::ProgramDir() + L"skin\\main2\\";
-    skin.GetCaptionBar()->SetImage((skinDir + L"caption.png").c_str());
-    skin.GetCaptionBar()->SetText(L"联系人 Contacts");
-    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                             DEFAULT_PITCH, L"微软雅黑");
-    CTContainer* root = skin.GetContainer();
+    viewtest::SkinnedHost window(RECT{80, 80, 720, 460}, L"联系人 Contacts");
+    CTContainer* root = window.root();
+    HFONT font = window.font;
+    const auto skinDir = viewtest::SkinnedHost::Skin(L"");
     const std::wstring icon = skinDir + L"tree_node.png";
 
     auto* tree = new CTTreeViewCtrl;
@@ -492,21 +484,16 @@ TEST(TreeReportScreenshot, TreeAndReportListInASkinnedWindow)
     list->SetSel(2);
     list->GetItem(4)->mask |= TLVIF_STATE;
     list->GetItem(4)->state |= TLVIS_HOVER;
-    header->OnMouseMove(host.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(300, 50));
+    header->OnMouseMove(window.host.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(300, 50));
 
-    RECT c;
-    GetClientRect(host.hwnd(), &c);
-    kvtest::DibCanvas canvas(c.right, c.bottom, 0xFF000000);
-    ASSERT_EQ(1, skin.Draw(canvas.hdc(), true));
-    EXPECT_TRUE(canvas.Save((kvtest::ProgramDir() + L"tree-report.png").c_str()));
+    kvtest::DibCanvas canvas(window.Client().cx, window.Client().cy, 0xFF000000);
+    window.Shoot(canvas, L"tree-report.png");
 
     // The selected contact's highlight in the tree and the selected row in the list.
     EXPECT_GT(canvas.CountOther(10, 40, 230, 360, viewtest::Rgb(0xD8973E)), 0);
     const RECT selected = viewtest::FindColour(canvas, viewtest::Rgb(0xE8EEFD), 240, 40, 620, 360);
     EXPECT_EQ(40 + 28 + 2 * 30, selected.top);
     EXPECT_EQ(selected.top + 30, selected.bottom);
-    root->RemoveAllChildItem();
-    DeleteObject(font);
 }
 
 } // namespace
