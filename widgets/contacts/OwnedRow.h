@@ -1,0 +1,41 @@
+#pragma once
+
+#include <windows.h>
+
+class CTView;
+class CMsgHandler;
+class CTHyperlink;
+class CTScrollBar;
+class CTScrollView;
+
+// Pieces shared by the rows, items and headers that a list or tree view lays out and owns.
+
+// The rectangle of an owned view moved by its owner's scroll offset (the owner's scrolled
+// rectangle minus the owner's own rectangle origin).
+void OwnedRowScrollRect(CTView* owner, const RECT& rect, RECT* out);
+
+// Rows with links: each link's id is the low 16 bits of the row's address plus the link's
+// number, and the row, as the links' event handler, turns the id of a clicked link back into
+// that number.
+WORD RowLinkId(const CTView* row, int number);
+int RowLinkNumber(const CTView* row, WPARAM wParam);
+// Creates `count` links as children of the row (style 0xF4000000, an empty rectangle, the id of
+// numbers[i]) with the row as their event handler.
+void RowCreateLinks(CTView* row, CMsgHandler* handler, CTHyperlink* const* links,
+                    const int* numbers, int count);
+// Size of a text in the given font on a DC of the host window (the screen without one).
+SIZE RowTextSize(HWND host, HFONT font, const wchar_t* text);
+
+// A bar's position, 0 without the bar or before one was set.
+int ScrollBarPos(CTScrollBar* bar);
+// The first steps of a list's or tree's message handling: nothing while it is hidden or
+// disabled, the hit test, then its scroll bars. True when these steps answered, the answer in
+// *answer.
+bool ListFirstSteps(CTScrollView* list, HWND host, UINT message, WPARAM wParam, LPARAM lParam,
+                    LRESULT* answer);
+// Gives each child row of the list a band of rowHeight, from the list's top moved up by the
+// vertical bar's position, narrowed by the bar's 10 pixels while it shows.
+void StackRows(CTView* list, int rowHeight);
+// The item data of the list's child row at index: -1 / 0 for an index outside the rows.
+int SetRowData(CTView* list, int index, LPARAM value);
+LPARAM GetRowData(CTView* list, int index);

@@ -1,0 +1,622 @@
+#include "TreeViewCtrl.h"
+
+#include <algorithm>
+#include <deque>
+#include <new>
+
+#include "BaseWindow.h"
+#include "OwnedRow.h"
+#include "ViewPaint.h"
+
+namespace {
+const int kIndent = 16;     // one level of indentation, and the glyph column's width
+const int kIconOffset = 18; // icon left of the glyph column's left edge
+const int kTextOffset = 19; // text left of the icon's left edge
+const COLORREF kSelectedBack = 0xD8973E;
+const COLORREF kSelectedText = 0xFFFFFF;
+
+// Resources of the glyph slots, in slot order.
+const WORD kGlyphResources[TVGLYPH_COUNT] = {102, 103, 108, 113, 109, 110, 111, 116, 114};
+
+int TextExtent(HDC hdc, const wchar_t* text)
+{
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(hdc, text, lstrlenW(text), &size);
+    POINT extent = {size.cx, size.cy};
+    LPtoDP(hdc, &extent, 1);
+    return extent.x;
+}
+} // namespace
+
+// ---- CTTreeViewItem ----
+
+CTTreeViewItem::CTTreeViewItem(CTTreeViewCtrl* owner, CTTreeViewItem* parent)
+    : m_pOwner(owner), m_pParent(parent), m_nIndex(1), m_itemData(0), m_szText{}, m_nLevel(0),
+      m_nTextWidth(-1), m_hMeasuredFont(nullptr)
+{
+}
+
+CTTreeViewItem::~CTTreeViewItem()
+{
+    RemoveAllChildItem();
+}
+
+CTTreeViewItem* CTTreeViewItem::InsertItem(const wchar_t* text, const wchar_t* icon,
+                                           const wchar_t* selectedIcon)
+{
+    auto* item = new (std::nothrow) CTTreeViewItem(m_pOwner, this);
+    if (!item)
+        return nullptr;
+    try {
+        m_items.push_back(item);
+    } catch (const std::bad_alloc&) {
+        delete item;
+        return nullptr;
+    }
+    item->SetText(text);
+    item->SetImage(icon, selectedIcon);
+    item->SetLevel(m_nLevel + 1);
+    item->SetIndex(static_cast<int>(m_items.size()) - 1);
+    if (m_pOwner)
+        m_pOwner->Relayout();
+    return item;
+}
+
+void CTTreeViewItem::ForgetSelectionBelow()
+{
+    if (!m_pOwner)
+        return;
+    for (CTTreeViewItem* s = m_pOwner->m_pSelected; s; s = s->m_pParent) {
+        if (s == this) {
+            m_pOwner->m_pSelected = nullptr;
+            return;
+        }
+    }
+}
+
+int CTTreeViewItem::RemoveChildItem(CTTreeViewItem* item)
+{
+    auto it = std::find(m_items.begin(), m_items.end(), item);
+    if (it != m_items.end()) {
+        m_items.erase(it);
+        item->ForgetSelectionBelow();
+        delete item;
+    }
+    if (m_pOwner)
+        m_pOwner->Relayout();
+    return 0;
+}
+
+int CTTreeViewItem::RemoveAllChildItem()
+{
+    std::vector<CTTreeViewItem*> items;
+    items.swap(m_items);
+    for (CTTreeViewItem* item : items) {
+        item->ForgetSelectionBelow();
+        delete item;
+    }
+    return 0;
+}
+
+CTTreeViewItem* CTTreeViewItem::GetChildItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return nullptr;
+    return m_items[static_cast<size_t>(index)];
+}
+
+int CTTreeViewItem::GetChildItemCount()
+{
+    return static_cast<int>(m_items.size());
+}
+
+int CTTreeViewItem::IsLeaf()
+{
+    return m_items.empty() ? 1 : 0;
+}
+
+int CTTreeViewItem::SetText(const wchar_t* text)
+{
+    ViewCopyText(m_szText, text, 512);
+    m_nTextWidth = -1;
+    return 0;
+}
+
+const wchar_t* CTTreeViewItem::GetText()
+{
+    return m_szText;
+}
+
+int CTTreeViewItem::SetImage(const wchar_t* icon, const wchar_t* selectedIcon)
+{
+    if (icon)
+        ViewLoadPng(&m_images[0], icon);
+    if (selectedIcon)
+        ViewLoadPng(&m_images[1], selectedIcon);
+    return 0;
+}
+
+int CTTreeViewItem::SetParam(LPARAM param)
+{
+    m_itemData = param;
+    return 0;
+}
+
+LPARAM CTTreeViewItem::GetParam()
+{
+    return m_itemData;
+}
+
+int CTTreeViewItem::SetIndex(int index)
+{
+    m_nIndex = index;
+    return 0;
+}
+
+int CTTreeViewItem::GetIndex()
+{
+    return m_nIndex;
+}
+
+CTTreeViewItem* CTTreeViewItem::GetParentItem()
+{
+    return m_pParent;
+}
+
+int CTTreeViewItem::GetLevel()
+{
+    return m_nLevel;
+}
+
+int CTTreeViewItem::SetLevel(int level)
+{
+    m_nLevel = level;
+    return 0;
+}
+
+bool CTTreeViewItem::IsLastChild()
+{
+    // Indexes are never renumbered, so after a removal the last sibling may not count as last.
+    return m_pParent && m_pParent->GetChildItemCount() == m_nIndex + 1;
+}
+
+int CTTreeViewItem::TextWidth(HDC hdc, HFONT font)
+{
+    if (m_nTextWidth < 0 || m_hMeasuredFont != font) {
+        m_nTextWidth = TextExtent(hdc, m_szText);
+        m_hMeasuredFont = font;
+    }
+    return m_nTextWidth;
+}
+
+int CTTreeViewItem::GetScrollViewRect(RECT* rect)
+{
+    if (rect)
+        OwnedRowScrollRect(m_pOwner, m_rect, rect);
+    return 0;
+}
+
+int CTTreeViewItem::Relayout(RECT* rect)
+{
+    if (!rect)
+        return 0;
+    if (m_nLevel > 0) {
+        // Most relayouts move nothing but the items after an insertion.
+        if (!EqualRect(&m_rect, rect))
+            SetRect(rect);
+        const int height = rect->bottom - rect->top;
+        OffsetRect(rect, 0, height);
+    }
+    if (IsExpanded()) {
+        for (CTTreeViewItem* item : m_items)
+            item->Relayout(rect);
+    }
+    return 0;
+}
+
+int CTTreeViewItem::Draw(HDC hdc)
+{
+    if (!m_pParent || !m_pOwner)
+        return 0;
+    RECT s;
+    GetScrollViewRect(&s);
+    RECT clip;
+    RECT visible;
+    const bool shown =
+        GetClipBox(hdc, &clip) == NULLREGION ? false : IntersectRect(&visible, &clip, &s) != 0;
+    if (shown) {
+        RECT g = s;
+        OffsetRect(&g, (m_nLevel - 1) * kIndent, 0);
+        // 1. Glyph of the item itself.
+        const bool expanded = IsExpanded();
+        int slot;
+        if (!m_items.empty()) {
+            if (IsLastChild())
+                slot = expanded ? TVGLYPH_MINUS_LAST : TVGLYPH_PLUS_LAST;
+            else if (m_nLevel == 1 && m_nIndex == 0)
+                slot = expanded ? TVGLYPH_MINUS_FIRST : TVGLYPH_PLUS_FIRST;
+            else
+                slot = expanded ? TVGLYPH_MINUS : TVGLYPH_PLUS;
+        } else {
+            slot = IsLastChild() ? TVGLYPH_CORNER : TVGLYPH_TEE;
+        }
+        const CxImage* glyph = m_pOwner->GetImage(slot);
+        ViewDrawNatural(glyph, hdc, g.left, (g.bottom + g.top - glyph->GetHeight()) / 2);
+        // 2. Continuation lines of the ancestors that have a following sibling.
+        int k = m_nLevel - 2;
+        for (CTTreeViewItem* a = m_pParent; a && k >= 0; a = a->m_pParent, --k) {
+            if (!a->IsLastChild())
+                ViewDrawNatural(m_pOwner->GetImage(TVGLYPH_LINE), hdc, s.left + kIndent * k, s.top);
+        }
+        // 3. Icon, scaled down to the item's height; an empty rectangle draws none.
+        g.left += kIconOffset;
+        const int h = g.bottom - g.top;
+        const CxImage& base = m_images[0];
+        if (h > 0 && base.IsValid()) {
+            const bool selected = (m_dwState & TVISTATE_SELECTED) && m_images[1].IsValid();
+            const double width = base.GetWidth(), height = base.GetHeight();
+            double f = 1.0;
+            if (width > h)
+                f = width / h * 1.3;
+            else if (height > h)
+                f = height / h * 1.3;
+            const int cx = static_cast<int>(width / f), cy = static_cast<int>(height / f);
+            ViewDrawPicture(selected ? &m_images[1] : &base, hdc, g.left,
+                            (g.top + g.bottom - cy) / 2, cx, cy);
+        }
+        // 4. Text, on the highlight when selected.
+        g.left += kTextOffset;
+        HGDIOBJ oldFont = m_pOwner->GetFont() ? SelectObject(hdc, m_pOwner->GetFont()) : nullptr;
+        const int oldMode = SetBkMode(hdc, TRANSPARENT);
+        if (m_dwState & TVISTATE_SELECTED) {
+            g.right = g.left + TextExtent(hdc, m_szText);
+            HBRUSH brush = CreateSolidBrush(kSelectedBack);
+            FillRect(hdc, &g, brush);
+            DeleteObject(brush);
+            const COLORREF oldColor = SetTextColor(hdc, kSelectedText);
+            DrawTextW(hdc, m_szText, -1, &g, DT_SINGLELINE | DT_VCENTER);
+            SetTextColor(hdc, oldColor);
+        } else {
+            DrawTextW(hdc, m_szText, -1, &g, DT_SINGLELINE | DT_VCENTER);
+        }
+        SetBkMode(hdc, oldMode);
+        if (oldFont)
+            SelectObject(hdc, oldFont);
+    }
+    // 5. Children of an expanded item.
+    if (IsExpanded()) {
+        for (CTTreeViewItem* item : m_items)
+            item->Draw(hdc);
+    }
+    return 0;
+}
+
+// ---- CTTreeViewCtrl ----
+
+CTTreeViewCtrl::CTTreeViewCtrl() : m_root(this, nullptr), m_pSelected(nullptr), m_nItemHeight(22) {}
+
+CTTreeViewCtrl::~CTTreeViewCtrl()
+{
+    delete m_pVScrollBar;
+    delete m_pHScrollBar;
+    m_pVScrollBar = nullptr;
+    m_pHScrollBar = nullptr;
+    m_pSelected = nullptr;
+    m_root.RemoveAllChildItem();
+}
+
+int CTTreeViewCtrl::Create(CTView* parent, DWORD style, DWORD extra, int x, int y, int cx, int cy,
+                           WORD id)
+{
+    for (int i = 0; i < TVGLYPH_COUNT; ++i)
+        m_glyphs[i].LoadResource(WexelModuleInstance(), MAKEINTRESOURCEW(kGlyphResources[i]),
+                                 L"PNG", CXIMAGE_FORMAT_PNG);
+    return CTScrollView::Create(parent, style, extra, x, y, cx, cy, id);
+}
+
+CTTreeViewItem* CTTreeViewCtrl::GetRootItem()
+{
+    return &m_root;
+}
+
+CTTreeViewItem* CTTreeViewCtrl::GetSelectedItem()
+{
+    return m_pSelected;
+}
+
+int CTTreeViewCtrl::SetSelectedItem(CTTreeViewItem* item)
+{
+    if (m_pSelected && m_pSelected != item)
+        m_pSelected->ModifyState(TVISTATE_SELECTED, 0, 0);
+    if (item) {
+        m_pSelected = item;
+        item->ModifyState(0, TVISTATE_SELECTED, 0);
+        for (CTTreeViewItem* a = item->GetParentItem(); a; a = a->GetParentItem())
+            a->ModifyState(0, TVISTATE_EXPANDED, 0);
+    }
+    Relayout();
+    return 0;
+}
+
+int CTTreeViewCtrl::RemoveAllItem()
+{
+    m_pSelected = nullptr;
+    m_root.RemoveAllChildItem();
+    return 0;
+}
+
+CxImage* CTTreeViewCtrl::GetImage(int slot)
+{
+    if (slot < 0 || slot >= TVGLYPH_COUNT)
+        return nullptr;
+    return &m_glyphs[slot];
+}
+
+int CTTreeViewCtrl::SetItemHeight(int)
+{
+    return -1;
+}
+
+int CTTreeViewCtrl::SetRect(int left, int top, int right, int bottom)
+{
+    CTView::SetRect(left, top, right, bottom);
+    Relayout();
+    return 0;
+}
+
+RECT CTTreeViewCtrl::Scrolled()
+{
+    RECT r;
+    GetScrollViewRect(&r);
+    return r;
+}
+
+int CTTreeViewCtrl::Relayout()
+{
+    RECT r = {m_rect.left, m_rect.top, m_rect.right, m_rect.top + m_nItemHeight};
+    OffsetRect(&r, -ScrollBarPos(m_pHScrollBar), -ScrollBarPos(m_pVScrollBar));
+    r.right = m_rect.right;
+    m_root.Relayout(&r);
+    CTScrollView::Relayout();
+    Repaint();
+    return 0;
+}
+
+int CTTreeViewCtrl::GetViewSize(SIZE& size)
+{
+    const bool hosted = ::IsWindow(m_hWnd) != 0;
+    HDC hdc = GetDC(hosted ? m_hWnd : nullptr);
+    if (!hdc)
+        return 0;
+    HGDIOBJ oldFont = m_hFont ? SelectObject(hdc, m_hFont) : nullptr;
+    std::deque<CTTreeViewItem*> queue = {&m_root};
+    while (!queue.empty()) {
+        CTTreeViewItem* item = queue.front();
+        queue.pop_front();
+        const int height = item->GetHeight();
+        const int width = item->m_nLevel * kIndent + height + item->TextWidth(hdc, m_hFont);
+        size.cx = std::max<LONG>(size.cx, width);
+        size.cy += height;
+        if (item->IsExpanded())
+            queue.insert(queue.end(), item->m_items.begin(), item->m_items.end());
+    }
+    if (oldFont)
+        SelectObject(hdc, oldFont);
+    ReleaseDC(hosted ? m_hWnd : nullptr, hdc);
+    return 0;
+}
+
+int CTTreeViewCtrl::Draw(HDC hdc)
+{
+    if (!IsVisible())
+        return 0;
+    RECT r = Scrolled();
+    if (m_dwStyle & VSTYLE_BACKCOLOR)
+        DrawBackground(hdc, &r, m_bkColor);
+    {
+        RECT clip = r;
+        if (m_pVScrollBar && m_pVScrollBar->IsVisible())
+            clip.right -= 11;
+        ViewClip clipped(hdc, CreateRectRgnIndirect(&clip));
+        for (CTTreeViewItem* item : m_root.m_items)
+            item->Draw(hdc);
+    }
+    CTView::Draw(hdc);
+    DrawScrollBar(hdc);
+    if (m_dwStyle & VSTYLE_BORDER)
+        DrawBorder(hdc);
+    return 0;
+}
+
+bool CTTreeViewCtrl::InClickCorner(POINT point)
+{
+    const RECT r = Scrolled();
+    const RECT corner = {r.right - 10, r.bottom - 10, r.right, r.bottom};
+    return ::PtInRect(&corner, point) != 0;
+}
+
+CTTreeViewItem* CTTreeViewCtrl::ItemAt(POINT point,
+                                       bool (*accept)(CTTreeViewItem*, POINT, CTTreeViewCtrl*))
+{
+    std::deque<CTTreeViewItem*> queue = {&m_root};
+    while (!queue.empty()) {
+        CTTreeViewItem* item = queue.front();
+        queue.pop_front();
+        if (item != &m_root) {
+            RECT s;
+            item->GetScrollViewRect(&s);
+            if (::PtInRect(&s, point) && accept(item, point, this))
+                return item;
+        }
+        if (item->IsExpanded())
+            queue.insert(queue.end(), item->m_items.begin(), item->m_items.end());
+    }
+    return nullptr;
+}
+
+void CTTreeViewCtrl::Select(CTTreeViewItem* item, DWORD extra)
+{
+    item->ModifyState(0, TVISTATE_SELECTED | extra, 0);
+    if (m_pSelected && m_pSelected != item)
+        m_pSelected->ModifyState(TVISTATE_SELECTED, 0, 0);
+    m_pSelected = item;
+    Relayout();
+}
+
+void CTTreeViewCtrl::Notify(UINT code, CTTreeViewItem* oldItem, CTTreeViewItem* newItem,
+                            POINT point)
+{
+    NMVIEWTREE nm = {};
+    nm.hdr.hwndFrom = nullptr;
+    nm.hdr.idFrom = m_wId;
+    nm.hdr.code = code;
+    nm.pOldItem = oldItem;
+    nm.pNewItem = newItem;
+    nm.ptAction = point;
+    SendMessageW(m_hWnd, WM_NOTIFY, m_wId, reinterpret_cast<LPARAM>(&nm));
+}
+
+LRESULT CTTreeViewCtrl::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT answer;
+    if (ListFirstSteps(this, host, message, wParam, lParam, &answer))
+        return answer;
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return OnKeyDown(host, message, wParam, lParam);
+    case WM_MOUSEMOVE:
+        return OnMouseMove(host, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+        return OnLButtonDown(host, message, wParam, lParam);
+    case WM_LBUTTONDBLCLK:
+        return OnLButtonDBClick(host, message, wParam, lParam);
+    case WM_RBUTTONUP:
+        return OnRButtonUp(host, message, wParam, lParam);
+    default:
+        return 0;
+    }
+}
+
+LRESULT CTTreeViewCtrl::OnMouseMove(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    POINT point = ViewPointFromLParam(lParam);
+    if (!PtInRect(point))
+        return 0;
+    for (CTScrollBar* bar : {m_pVScrollBar, m_pHScrollBar}) {
+        if (bar) {
+            if (LRESULT result = bar->HandleMsg(host, message, wParam, lParam))
+                return result;
+        }
+    }
+    return 0;
+}
+
+LRESULT CTTreeViewCtrl::OnLButtonDown(HWND, UINT, WPARAM, LPARAM lParam)
+{
+    POINT point = ViewPointFromLParam(lParam);
+    if (!PtInRect(point) || InClickCorner(point))
+        return 0;
+    // Left of its glyph column a row does not take the press; the walk goes on.
+    auto inRow = [](CTTreeViewItem* item, POINT p, CTTreeViewCtrl* tree) {
+        RECT s;
+        item->GetScrollViewRect(&s);
+        return p.x >= s.left + (item->GetLevel() - 1) * kIndent && p.x < tree->Scrolled().right;
+    };
+    CTTreeViewItem* item = ItemAt(point, inRow);
+    if (!item)
+        return 1;
+    RECT s;
+    item->GetScrollViewRect(&s);
+    const int glyphLeft = s.left + (item->GetLevel() - 1) * kIndent;
+    if (point.x < glyphLeft + kIndent) {
+        if (item->IsExpanded()) {
+            item->ModifyState(TVISTATE_EXPANDED, 0, 0);
+            if (m_pSelected && m_pSelected->GetParentItem() == item) {
+                m_pSelected->ModifyState(TVISTATE_SELECTED, 0, 0);
+                m_pSelected = nullptr;
+            }
+        } else {
+            item->ModifyState(0, TVISTATE_EXPANDED, 0);
+        }
+        Relayout();
+        return 1;
+    }
+    CTTreeViewItem* old = m_pSelected;
+    Select(item, 0);
+    Notify(NM_VIEW_TREECLICK, old, item, point);
+    return 1;
+}
+
+LRESULT CTTreeViewCtrl::OnLButtonDBClick(HWND, UINT, WPARAM, LPARAM lParam)
+{
+    POINT point = ViewPointFromLParam(lParam);
+    if (!PtInRect(point) || InClickCorner(point))
+        return 0;
+    CTTreeViewItem* item =
+        ItemAt(point, [](CTTreeViewItem*, POINT, CTTreeViewCtrl*) { return true; });
+    if (!item)
+        return 1;
+    RECT s;
+    item->GetScrollViewRect(&s);
+    if (point.x < s.left + item->GetLevel() * kIndent || point.x >= Scrolled().right)
+        return 1;
+    CTTreeViewItem* old = m_pSelected;
+    Select(item, TVISTATE_EXPANDED);
+    Notify(NM_VIEW_TREEDBLCLK, old, item, point);
+    return 1;
+}
+
+LRESULT CTTreeViewCtrl::OnRButtonUp(HWND, UINT, WPARAM, LPARAM lParam)
+{
+    POINT point = ViewPointFromLParam(lParam);
+    if (!PtInRect(point))
+        return 0;
+    NMHDR nm = {nullptr, m_wId, static_cast<UINT>(NM_RCLICK)};
+    SendMessageW(m_hWnd, WM_NOTIFY, m_wId, reinterpret_cast<LPARAM>(&nm));
+    return 1;
+}
+
+LRESULT CTTreeViewCtrl::OnKeyDown(HWND, UINT, WPARAM wParam, LPARAM)
+{
+    // Keys reach every child of a container; only the focused tree takes them.
+    if (!m_pSelected || !(m_dwState & VSTATE_FOCUS))
+        return 0;
+    CTTreeViewItem* item = m_pSelected;
+    const bool hasChildren = item->GetChildItemCount() > 0;
+    switch (wParam) {
+    case VK_LEFT:
+        if (hasChildren && item->IsExpanded()) {
+            item->ModifyState(TVISTATE_EXPANDED, 0, 0);
+            Relayout();
+        } else if (item->GetParentItem() && item->GetParentItem() != &m_root) {
+            CTTreeViewItem* parent = item->GetParentItem();
+            parent->ModifyState(0, TVISTATE_SELECTED, 0);
+            item->ModifyState(TVISTATE_SELECTED, 0, 0);
+            m_pSelected = parent;
+            Relayout();
+        }
+        break;
+    case VK_RIGHT:
+        if (!hasChildren)
+            break;
+        if (!item->IsExpanded()) {
+            item->ModifyState(0, TVISTATE_EXPANDED, 0);
+            Relayout();
+            break;
+        }
+        [[fallthrough]];
+    case VK_DOWN:
+        if (hasChildren && item->IsExpanded()) {
+            item->ModifyState(TVISTATE_SELECTED, 0, 0);
+            m_pSelected = item->GetChildItem(0);
+            m_pSelected->ModifyState(0, TVISTATE_SELECTED, 0);
+            // The move shows at the next paint: no relayout.
+            Repaint();
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
