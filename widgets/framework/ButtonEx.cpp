@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Button.h"
+#include "ButtonFace.h"
 #include "CxImage.h"
 #include "ViewPaint.h"
 
@@ -189,15 +190,9 @@ void CTButtonEx::DrawMessageTexts(HDC hdc, const RECT& rc)
 
 void CTButtonEx::DrawGradient(HDC hdc, const RECT& rc)
 {
-    const int height = rc.bottom - rc.top;
+    DrawFadingRows(hdc, rc);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(DC_PEN));
     const COLORREF oldColor = GetDCPenColor(hdc);
-    for (int i = 0; i < height; ++i) {
-        // Rows below the 256th start again from white.
-        const int v = 255 - i % 256;
-        SetDCPenColor(hdc, RGB(v, v, v));
-        Line(hdc, rc.left, rc.top + i, rc.right, rc.top + i);
-    }
     SetDCPenColor(hdc, kOutline);
     Line(hdc, rc.left, rc.top, rc.right, rc.top);
     Line(hdc, rc.left, rc.top + 1, rc.left, rc.bottom);

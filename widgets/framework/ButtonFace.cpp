@@ -205,3 +205,17 @@ void ButtonHoverLost(CTView* button, DWORD removed)
     button->EnableToolTip(1);
     button->ActivateToolTip(0, 0, 0);
 }
+
+void DrawFadingRows(HDC hdc, const RECT& rc)
+{
+    HGDIOBJ old = SelectObject(hdc, GetStockObject(DC_PEN));
+    const COLORREF oldColor = GetDCPenColor(hdc);
+    for (int i = 0; i < rc.bottom - rc.top; ++i) {
+        const int v = 255 - i % 256;
+        SetDCPenColor(hdc, RGB(v, v, v));
+        MoveToEx(hdc, rc.left, rc.top + i, nullptr);
+        LineTo(hdc, rc.right, rc.top + i);
+    }
+    SetDCPenColor(hdc, oldColor);
+    SelectObject(hdc, old);
+}

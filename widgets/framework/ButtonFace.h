@@ -59,3 +59,7 @@ int ButtonLoadIcon(CxImage** icon, CxImage** greyIcon, const wchar_t* path);
 
 // What a button does when `removed` takes its hover away: tooltips on again, tooltip hidden.
 void ButtonHoverLost(CTView* button, DWORD removed);
+
+// The white-to-grey rows of the wide button and the extended label: row i of rc in the grey
+// 255 - i, starting again from white after 256 rows.
+void DrawFadingRows(HDC hdc, const RECT& rc);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "ButtonFace.h"
 #include "CxImage.h"
 #include "Static.h"
 #include "ViewPaint.h"
@@ -336,16 +337,7 @@ void CTStaticEx::DrawPlain(HDC hdc, RECT rc)
         box.left += W / 16;
         format = DT_SINGLELINE;
     } else {
-        HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(DC_PEN));
-        const COLORREF oldPenColor = GetDCPenColor(hdc);
-        for (int i = 0; i < H; ++i) {
-            const int v = 255 - i % 256;
-            SetDCPenColor(hdc, RGB(v, v, v));
-            MoveToEx(hdc, rc.left, rc.top + i, nullptr);
-            LineTo(hdc, rc.right, rc.top + i);
-        }
-        SetDCPenColor(hdc, oldPenColor);
-        SelectObject(hdc, oldPen);
+        DrawFadingRows(hdc, rc);
         box.left += 20;
         box.top += (H - TextHeight(hdc, m_szText, rc)) / 2;
         format = DT_SINGLELINE;

@@ -11,6 +11,7 @@
 #include "SButton.h"
 #include "SkinShot.h"
 #include "StaticEx.h"
+#include "PictureFiles.h"
 #include "ViewHost.h"
 
 using kvtest::Expect;
@@ -31,17 +32,13 @@ protected:
     }
     static std::wstring Coordinates(const wchar_t* name, int w, int h)
     {
-        std::wstring path = viewtest::Picture(L"variants", name);
-        kvtest::WriteCoordinatePng(path, w, h);
-        return path;
+        return viewtest::CoordinatePicture(L"variants", name, w, h);
     }
     // The nine-grid of CTButton: corners at x 0, 4, 8, 12; edges on row 4; fills on rows 6-26.
     static std::wstring Grid() { return Coordinates(L"grid.png", 16, 28); }
     static std::wstring Solid(const wchar_t* name, int w, int h, kvtest::Rgba colour)
     {
-        std::wstring path = viewtest::Picture(L"variants", name);
-        kvtest::WritePng(path, w, h, [colour](int, int) { return colour; });
-        return path;
+        return viewtest::SolidPicture(L"variants", name, w, h, colour);
     }
     viewtest::ViewHost view;
 };

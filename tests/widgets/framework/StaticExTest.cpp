@@ -4,6 +4,7 @@
 
 #include "RectAssert.h"
 #include "StaticEx.h"
+#include "PictureFiles.h"
 #include "ViewHost.h"
 
 using kvtest::Expect;
@@ -27,9 +28,7 @@ protected:
     }
     static std::wstring Solid(const wchar_t* name, int w, int h, kvtest::Rgba colour)
     {
-        std::wstring path = viewtest::Picture(L"staticex", name);
-        kvtest::WritePng(path, w, h, [colour](int, int) { return colour; });
-        return path;
+        return viewtest::SolidPicture(L"staticex", name, w, h, colour);
     }
     LRESULT Send(CTView* v, UINT msg, int x, int y)
     {
