@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ButtonFace.h"
 #include "View.h"
 
 class CxImage;
@@ -40,11 +41,8 @@ public:
     int GetDown();
 
 protected:
-    const CxImage* Piece(int index) const;
-    int DrawThreeState(HDC hdc, const RECT& rc);
-    int DrawNineGrid(HDC hdc, const RECT& rc);
-    void DrawCaption(HDC hdc, RECT rc, int shift);
-    void DrawFrame(HDC hdc, const RECT& rc, int thickness);
+    // What DrawButtonFace needs to draw this button as it is now.
+    ButtonFace Face();
     void FreePieces();
 
     CxImage* m_pImage; // the pieces, m_nPieces of them
