@@ -5,7 +5,7 @@
 // Base of every client-to-server message. A derived class packs its message into the packet
 // buffer:
 //     char* p = beginPack();
-//     if (!p || !Pack::putInt(&p, id, bodyLimit()) || !Pack::putEnd(&p, bodyLimit()))
+//     if (!p || !BodyItems::putInt(&p, id, bodyLimit()) || !BodyItems::putEnd(&p, bodyLimit()))
 //         return failPack();
 //     return endPack(COMMAND, p);
 // The bytes to send are the first sendLength() bytes of packet.

@@ -549,19 +549,20 @@ bool SCAuthOffMsgResp::unpack(const char* packet, int length)
     if (!m_record || !body(packet, length, &p, &end))
         return false;
     memset(m_record, 0, sizeof *m_record);
-    if (!Pack::getShort(&m_record->nCount, &p, end))
+    if (!BodyItems::getShort(&m_record->nCount, &p, end))
         return false;
     const int capacity = static_cast<int>(sizeof m_record->items / sizeof m_record->items[0]);
     for (int i = 0; i < m_record->nCount && i < capacity; ++i)
         if (!unpackEntry(&m_record->items[i], &p, end))
             return false;
-    return Pack::skipToEnd(&p, end);
+    return BodyItems::skipToEnd(&p, end);
 }
 
 bool SCAuthOffMsgResp::unpackEntry(__tagAuthOffMsgItem* entry, const char** cursor, const char* end)
 {
-    if (!Pack::getInt(&entry->nFrom, cursor, end) || !Pack::getInt(&entry->nTo, cursor, end) ||
-        !Pack::getShort(&entry->nCommand, cursor, end))
+    if (!BodyItems::getInt(&entry->nFrom, cursor, end) ||
+        !BodyItems::getInt(&entry->nTo, cursor, end) ||
+        !BodyItems::getShort(&entry->nCommand, cursor, end))
         return false;
     // The stored notice is taken as exactly STORED_SIZE bytes; a shorter binary item, or one
     // that the message ends inside, fails the decode rather than be read past.
@@ -579,7 +580,7 @@ bool SCAuthOffMsgResp::unpackEntry(__tagAuthOffMsgItem* entry, const char** curs
             return false;
         actOnPicture(entry->nCommand, entry->szData);
     }
-    return Pack::skipToEnd(cursor, end);
+    return BodyItems::skipToEnd(cursor, end);
 }
 
 void SCAuthOffMsgResp::actOnPicture(int command, const char* area)
