@@ -25,7 +25,7 @@ public:
     unsigned short bodyLen; // body bytes, end item included
 
 protected:
-    // Frees the previous packet, allocates a zero-filled one and returns the body's start, or
+    // Zero-fills the packet (allocated on the first packing) and returns the body's start, or
     // NULL when there is no memory.
     char* beginPack();
     // The limit every writer of a body is given: a body never passes 65535 bytes.

@@ -75,8 +75,14 @@ const MsgField* PackRun(const MsgField* f, const char* base, char** cursor, cons
         case FIELD_BINARY:
             ok = BodyItems::putBin(cursor, field, static_cast<int>(f->size), end);
             break;
+        case FIELD_COUNTED_BINARY:
+            if (count > static_cast<int>(f->size) || (count < 0 && (f->flags & COUNT_NOT_NEGATIVE)))
+                return nullptr;
+            ok = BodyItems::putBin(cursor, field, count, end);
+            break;
         case FIELD_DISCARD:
-            ok = BodyItems::putInt(cursor, 0, end);
+            ok = f->size == sizeof(short) ? BodyItems::putShort(cursor, 0, end)
+                                          : BodyItems::putInt(cursor, 0, end);
             break;
         case FIELD_END:
             ok = BodyItems::putEnd(cursor, end);
@@ -143,11 +149,17 @@ const MsgField* UnpackRun(const MsgField* f, char* base, const char** cursor, co
             ok = BodyItems::getStr(field, cursor, static_cast<int>(f->size), end);
             break;
         case FIELD_BINARY:
+        case FIELD_COUNTED_BINARY:
             ok = BodyItems::getBin(field, cursor, static_cast<int>(f->size), end);
+            break;
+        case FIELD_DATA:
+            ok = BodyItems::getData(field, cursor, static_cast<int>(f->size), end);
             break;
         case FIELD_DISCARD: {
             int ignored;
-            ok = BodyItems::getInt(&ignored, cursor, end);
+            short ignoredShort;
+            ok = f->size == sizeof(short) ? BodyItems::getShort(&ignoredShort, cursor, end)
+                                          : BodyItems::getInt(&ignored, cursor, end);
             break;
         }
         case FIELD_END:
@@ -167,7 +179,8 @@ const MsgField* UnpackRun(const MsgField* f, char* base, const char** cursor, co
         case FIELD_ARRAY: {
             const MsgField* close = ArrayClose(f);
             for (int i = 0, n = EntriesOf(count, f); i < n; ++i)
-                if (!UnpackRun(f + 1, field + static_cast<size_t>(i) * f->size, cursor, end))
+                if (!UnpackRun(f + 1, field + static_cast<size_t>(i) * f->size, cursor, end) &&
+                    !(f->flags & ARRAY_ENTRY_MAY_FAIL))
                     return nullptr;
             f = close;
             if (f->kind == FIELD_DONE)

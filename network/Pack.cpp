@@ -443,6 +443,11 @@ bool BodyItems::getBin(char* field, const char** cursor, int fieldSize, const ch
     return end && GetCounted(ITEM_BINARY, false, field, cursor, fieldSize, end);
 }
 
+bool BodyItems::getData(char* field, const char** cursor, int fieldSize, const char* end)
+{
+    return end && GetCounted(ITEM_STRING, false, field, cursor, fieldSize, end);
+}
+
 bool BodyItems::skipToEnd(const char** cursor, const char* end)
 {
     return end && SkipToEnd(cursor, end);

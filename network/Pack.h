@@ -109,5 +109,8 @@ public:
     // A binary item of at most fieldSize bytes, copied as it is; at the end item the field is
     // zero-filled.
     static bool getBin(char* field, const char** cursor, int fieldSize, const char* end);
+    // A string item whose bytes are data (a file piece): copied as they are, the empty-text
+    // marker included.
+    static bool getData(char* field, const char** cursor, int fieldSize, const char* end);
     static bool skipToEnd(const char** cursor, const char* end);
 };
