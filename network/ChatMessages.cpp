@@ -5,6 +5,12 @@
 
 #include "NetHelper.h"
 
+// A rich message up to the short before its picture count, in every form it travels in.
+#define RICH_MSG_HEAD_FIELDS                                                                       \
+    MSG_INT(__tagSendRichMsg, nFrom), MSG_INT(__tagSendRichMsg, nTo),                              \
+        MSG_INT(__tagSendRichMsg, nMsgId), CHAT_TEXT_FIELDS(__tagSendRichMsg),                     \
+        MSG_SHORT(__tagSendRichMsg, nSendType)
+
 // ---- Requests --------------------------------------------------------------------------------
 
 const MsgField kTransFileReq[] = {
@@ -58,11 +64,7 @@ const MsgField kGetPicContentReq[] = {
 };
 
 const MsgField kSendRichMsg[] = {
-    MSG_INT(__tagSendRichMsg, nFrom),
-    MSG_INT(__tagSendRichMsg, nTo),
-    MSG_INT(__tagSendRichMsg, nMsgId),
-    CHAT_TEXT_FIELDS(__tagSendRichMsg),
-    MSG_SHORT(__tagSendRichMsg, nSendType),
+    RICH_MSG_HEAD_FIELDS,
     MSG_COUNT(__tagSendRichMsg, nPicCount),
     MSG_ARRAY(__tagSendRichMsg, pics, __tagSendPicReq, 0),
     PICTURE_FIELDS(__tagSendPicReq),
@@ -122,11 +124,7 @@ const MsgField kAddFrontMsgReq[] = {
 };
 
 const MsgField kRichMsgForesee[] = {
-    MSG_INT(__tagSendRichMsg, nFrom),
-    MSG_INT(__tagSendRichMsg, nTo),
-    MSG_INT(__tagSendRichMsg, nMsgId),
-    CHAT_TEXT_FIELDS(__tagSendRichMsg),
-    MSG_SHORT(__tagSendRichMsg, nSendType),
+    RICH_MSG_HEAD_FIELDS,
     MSG_INT(__tagSendRichMsg, nReserved),
     MSG_END,
     MSG_DONE,
@@ -201,11 +199,7 @@ const MsgField kRecvFile[] = {
 // The received message is the rich message at the start of its record.
 static_assert(offsetof(__tagRecvRichMsg, msg) == 0, "message first");
 const MsgField kRecvRichMsg[] = {
-    MSG_INT(__tagSendRichMsg, nFrom),
-    MSG_INT(__tagSendRichMsg, nTo),
-    MSG_INT(__tagSendRichMsg, nMsgId),
-    CHAT_TEXT_FIELDS(__tagSendRichMsg),
-    MSG_SHORT(__tagSendRichMsg, nSendType),
+    RICH_MSG_HEAD_FIELDS,
     MSG_COUNT(__tagSendRichMsg, nPicCount),
     MSG_INT(__tagSendRichMsg, nReserved),
     MSG_RAW(__tagSendRichMsg, szExtra),

@@ -333,10 +333,7 @@ TEST(ChatReplies, RichMessageLimitsAndFailures)
 
 TEST(ChatReplies, PictureNoticesActInsteadOfBeingDelivered)
 {
-    NetHelper::Instance();
-    g_hookCalls.clear();
-    g_sendPicNoticeHook = &RecordHook;
-    UserDBMgr::Instance().ClearPicMsgs();
+    StartPictureActions();
     BaseInfo::Instance().SetRelogining(false);
     PictureUi ui;
     ClientWrapper conn;

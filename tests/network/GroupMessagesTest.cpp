@@ -219,12 +219,7 @@ class GroupOfflineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        NetHelper::Instance();
-        g_hookCalls.clear();
-        g_sendPicNoticeHook = &RecordHook;
-        UserDBMgr::Instance().ClearPicMsgs();
-        TransInfo::Instance().Clear();
-        StoreJournal::Clear();
+        StartPictureActions();
         conn.setUiCallback(&ui);
     }
     void TearDown() override

@@ -8,6 +8,9 @@
 #include "NetHelper.h"
 #include "NoticeRecords.h"
 #include "ServerSide.h"
+#include "StoreJournal.h"
+#include "TransInfo.h"
+#include "UserDBMgr.h"
 
 namespace kvtest {
 
@@ -29,6 +32,17 @@ inline void RecordHook(const __tagSendPicReq* record, int type)
 {
     g_hookCalls.push_back(std::to_string(type) + " " + record->szFileName + " " +
                           std::to_string(record->nFrom) + " " + std::to_string(record->nFileSize));
+}
+
+// Starts a test of picture actions: the downloads recorded from now on, the data store empty.
+inline void StartPictureActions()
+{
+    NetHelper::Instance();
+    g_hookCalls.clear();
+    g_sendPicNoticeHook = &RecordHook;
+    UserDBMgr::Instance().ClearPicMsgs();
+    TransInfo::Instance().Clear();
+    StoreJournal::Clear();
 }
 
 // The seven items of a picture record, as picture groups and notices carry them.
