@@ -14,9 +14,11 @@ CSBase::~CSBase()
 
 char* CSBase::beginPack()
 {
-    delete[] packet;
+    // A message packed again (a file sender packs piece after piece into one object) keeps its
+    // packet and zero-fills it again.
     bodyLen = 0;
-    packet = new (std::nothrow) char[PACKET_SIZE];
+    if (!packet)
+        packet = new (std::nothrow) char[PACKET_SIZE];
     if (!packet)
         return nullptr;
     memset(packet, 0, PACKET_SIZE);

@@ -5,7 +5,7 @@
 // Base of every client-to-server message. A derived class packs its message into the packet
 // buffer:
 //     char* p = beginPack();
-//     if (!p || !Pack::putInt(&p, id, bodyLimit()) || !Pack::putEnd(&p, bodyLimit()))
+//     if (!p || !BodyItems::putInt(&p, id, bodyLimit()) || !BodyItems::putEnd(&p, bodyLimit()))
 //         return failPack();
 //     return endPack(COMMAND, p);
 // The bytes to send are the first sendLength() bytes of packet.
@@ -25,7 +25,7 @@ public:
     unsigned short bodyLen; // body bytes, end item included
 
 protected:
-    // Frees the previous packet, allocates a zero-filled one and returns the body's start, or
+    // Zero-fills the packet (allocated on the first packing) and returns the body's start, or
     // NULL when there is no memory.
     char* beginPack();
     // The limit every writer of a body is given: a body never passes 65535 bytes.

@@ -25,6 +25,9 @@ const DispatchFamily kFamilies[] = {
     {kCoreRows, sizeof kCoreRows / sizeof kCoreRows[0]},
     g_friendDispatch,
     g_customerDispatch,
+    // Group, chat and transfer messages.
+    g_groupDispatch,
+    g_chatDispatch,
 };
 
 // Every row, sorted by command, built on first use.

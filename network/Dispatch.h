@@ -43,6 +43,9 @@ struct DispatchFamily {
 // The families' rows.
 extern const DispatchFamily g_friendDispatch;
 extern const DispatchFamily g_customerDispatch;
+// Group, chat and transfer messages.
+extern const DispatchFamily g_groupDispatch;
+extern const DispatchFamily g_chatDispatch;
 
 // The row of command, NULL when there is none.
 const DispatchRow* FindDispatchRow(int command);
@@ -54,4 +57,16 @@ size_t LargestDispatchRecord();
 #define DISPATCH_TABLE(command, action, Class)                                                     \
     {                                                                                              \
         command, action, int(sizeof(Class::RECORD)), Class::fields(), nullptr, nullptr             \
+    }
+
+// A row for a reply class decoded by hand: its static decode and its RECORD.
+#define DISPATCH_DECODE(command, action, Class)                                                    \
+    {                                                                                              \
+        command, action, int(sizeof(Class::RECORD)), nullptr, &Class::decode, nullptr              \
+    }
+
+// A row for a reply class made with SCTableResp whose record a handler acts on.
+#define DISPATCH_TABLE_HANDLED(command, action, Class, handler)                                    \
+    {                                                                                              \
+        command, action, int(sizeof(Class::RECORD)), Class::fields(), nullptr, &handler            \
     }

@@ -7,6 +7,7 @@
 
 #include "ChatMsg.h"
 #include "ClientWrapper.h"
+#include "GroupMessages.h"
 #include "NetHelper.h"
 #include "TransInfo.h"
 #include "UserDBMgr.h"
@@ -30,10 +31,6 @@
         MSG_UTF8(T, szEmail), MSG_UTF8(T, szMobile), MSG_UTF8(T, szZip), MSG_UTF8(T, szIm),        \
         MSG_UTF8(T, szIntro), MSG_SHORT(T, nJob), MSG_SHORT(T, nEducation),                        \
         MSG_SHORT(T, nShowInfo), HOME_PAGE(T, szHomePage), MSG_SHORT(T, nAuth)
-
-#define PICTURE_FIELDS(T)                                                                          \
-    MSG_INT(T, nFrom), MSG_INT(T, nTo), MSG_INT(T, nMsgId), MSG_RAW(T, szTime),                    \
-        MSG_SHORT(T, nType), MSG_RAW(T, szFileName), MSG_INT(T, nFileSize)
 
 // ---- Requests --------------------------------------------------------------------------------
 
@@ -387,61 +384,25 @@ const MsgField kStoredAddFriendAuth[] = {ADD_FRIEND_AUTH_FIELDS(__tagAddFriendAu
                                          MSG_DONE};
 const MsgField kStoredPicture[] = {PICTURE_FIELDS(__tagSendPicReq), MSG_DONE};
 
-const MsgField kStoredJoinGroup[] = {
-    MSG_INT(__tagJoinGroupNotice, nGroupId),
-    MSG_INT(__tagJoinGroupNotice, nUserId),
-    MSG_INT(__tagJoinGroupNotice, nResult),
-    MSG_DONE,
-};
-
+const MsgField kStoredJoinGroup[] = {JOIN_GROUP_NOTICE_FIELDS(__tagJoinGroupNotice), MSG_DONE};
 const MsgField kStoredHandleApplyJoinGroup[] = {
-    MSG_INT(__tagHandleApplyJoinGroupNotice, nGroupId),
-    MSG_UTF8(__tagHandleApplyJoinGroupNotice, szGroupName),
-    MSG_INT(__tagHandleApplyJoinGroupNotice, nUserId),
-    MSG_INT(__tagHandleApplyJoinGroupNotice, nResult),
-    MSG_UTF8(__tagHandleApplyJoinGroupNotice, szNickName),
-    MSG_SHORT(__tagHandleApplyJoinGroupNotice, nType),
-    MSG_UTF8(__tagHandleApplyJoinGroupNotice, szMsg),
+    HANDLE_APPLY_JOIN_GROUP_FIELDS(__tagHandleApplyJoinGroupNotice, MSG_UTF8),
     MSG_DONE,
 };
-
 const MsgField kStoredInviteJoinGroup[] = {
-    MSG_INT(__tagInviteJoinGroupNotice, nGroupId),
-    MSG_INT(__tagInviteJoinGroupNotice, nUserId),
-    MSG_UTF8(__tagInviteJoinGroupNotice, szGroupName),
-    MSG_UTF8(__tagInviteJoinGroupNotice, szNickName),
-    MSG_UTF8(__tagInviteJoinGroupNotice, szMsg),
+    INVITE_JOIN_GROUP_NOTICE_FIELDS(__tagInviteJoinGroupNotice),
     MSG_DONE,
 };
-
 const MsgField kStoredHandleInviteJoinGroup[] = {
-    MSG_INT(__tagHandleInviteJoinGroupNotice, nGroupId),
-    MSG_INT(__tagHandleInviteJoinGroupNotice, nUserId),
-    MSG_INT(__tagHandleInviteJoinGroupNotice, nResult),
-    MSG_UTF8(__tagHandleInviteJoinGroupNotice, szNickName),
-    MSG_SHORT(__tagHandleInviteJoinGroupNotice, nType),
-    MSG_UTF8(__tagHandleInviteJoinGroupNotice, szMsg),
+    HANDLE_INVITE_JOIN_GROUP_FIELDS(__tagHandleInviteJoinGroupNotice, MSG_UTF8),
     MSG_DONE,
 };
-
-const MsgField kStoredQuitGroup[] = {
-    MSG_INT(__tagQuitGroupNotice, nGroupId),
-    MSG_INT(__tagQuitGroupNotice, nUserId),
-    MSG_UTF8(__tagQuitGroupNotice, szNickName),
-    MSG_INT(__tagQuitGroupNotice, nType),
-    MSG_DONE,
-};
-
-const MsgField kStoredDeleteGroupMember[] = {
-    MSG_INT(__tagDeleteGroupMemberResp, nGroupId),
-    MSG_INT(__tagDeleteGroupMemberResp, nUserId),
-    MSG_DONE,
-};
-
+const MsgField kStoredQuitGroup[] = {QUIT_GROUP_FIELDS(__tagQuitGroupNotice), MSG_DONE};
+const MsgField kStoredDeleteGroupMember[] = {GROUP_USER_FIELDS(__tagDeleteGroupMemberResp),
+                                             MSG_DONE};
 const MsgField kStoredJoinGroupAuth[] = {
-    MSG_INT(__tagJoinGroupAuthNotice, nGroupId), MSG_INT(__tagJoinGroupAuthNotice, nUserId),
-    MSG_INT(__tagJoinGroupAuthNotice, nAdminId), MSG_UTF8(__tagJoinGroupAuthNotice, szNickName),
-    MSG_UTF8(__tagJoinGroupAuthNotice, szMsg),   MSG_DONE,
+    JOIN_GROUP_AUTH_FIELDS(__tagJoinGroupAuthNotice, MSG_UTF8),
+    MSG_DONE,
 };
 
 const MsgField kStoredOrderState[] = {
@@ -549,19 +510,20 @@ bool SCAuthOffMsgResp::unpack(const char* packet, int length)
     if (!m_record || !body(packet, length, &p, &end))
         return false;
     memset(m_record, 0, sizeof *m_record);
-    if (!Pack::getShort(&m_record->nCount, &p, end))
+    if (!BodyItems::getShort(&m_record->nCount, &p, end))
         return false;
     const int capacity = static_cast<int>(sizeof m_record->items / sizeof m_record->items[0]);
     for (int i = 0; i < m_record->nCount && i < capacity; ++i)
         if (!unpackEntry(&m_record->items[i], &p, end))
             return false;
-    return Pack::skipToEnd(&p, end);
+    return BodyItems::skipToEnd(&p, end);
 }
 
 bool SCAuthOffMsgResp::unpackEntry(__tagAuthOffMsgItem* entry, const char** cursor, const char* end)
 {
-    if (!Pack::getInt(&entry->nFrom, cursor, end) || !Pack::getInt(&entry->nTo, cursor, end) ||
-        !Pack::getShort(&entry->nCommand, cursor, end))
+    if (!BodyItems::getInt(&entry->nFrom, cursor, end) ||
+        !BodyItems::getInt(&entry->nTo, cursor, end) ||
+        !BodyItems::getShort(&entry->nCommand, cursor, end))
         return false;
     // The stored notice is taken as exactly STORED_SIZE bytes; a shorter binary item, or one
     // that the message ends inside, fails the decode rather than be read past.
@@ -579,7 +541,7 @@ bool SCAuthOffMsgResp::unpackEntry(__tagAuthOffMsgItem* entry, const char** curs
             return false;
         actOnPicture(entry->nCommand, entry->szData);
     }
-    return Pack::skipToEnd(cursor, end);
+    return BodyItems::skipToEnd(cursor, end);
 }
 
 void SCAuthOffMsgResp::actOnPicture(int command, const char* area)
@@ -604,8 +566,7 @@ const DispatchRow kFriendRows[] = {
     DISPATCH_TABLE(1016, DISPATCH_DELIVER_OR_2, SCGetFriendListResp),
     DISPATCH_TABLE(1018, DISPATCH_DELIVER, SCGetFriendStateResp),
     DISPATCH_TABLE(1020, DISPATCH_DELIVER, SCOffMsgResp),
-    {1022, DISPATCH_DELIVER, int(sizeof(__tagAuthOffMsgResp)), nullptr, &SCAuthOffMsgResp::decode,
-     nullptr},
+    DISPATCH_DECODE(1022, DISPATCH_DELIVER, SCAuthOffMsgResp),
     DISPATCH_TABLE(1032, DISPATCH_DELIVER, SCChangeStateResp),
     DISPATCH_TABLE(1034, DISPATCH_DELIVER, SCAddFriendSetResp),
     DISPATCH_TABLE(1036, DISPATCH_DELIVER, SCDeleteFriendSetResp),

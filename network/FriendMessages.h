@@ -117,6 +117,11 @@ using SCGetVistorResp = SCTableResp<__tagGetVistorResp, kGetVistorResp>;
 using SCLookSignResp = SCTableResp<__tagLookSignResp, kLookSignResp>;
 using SCModFriendRemarkResp = SCTableResp<__tagModFriendRemarkResp, kModFriendRemarkResp>;
 
+// The seven fields of a picture record, as every picture group and picture notice carries them.
+#define PICTURE_FIELDS(T)                                                                          \
+    MSG_INT(T, nFrom), MSG_INT(T, nTo), MSG_INT(T, nMsgId), MSG_RAW(T, szTime),                    \
+        MSG_SHORT(T, nType), MSG_RAW(T, szFileName), MSG_INT(T, nFileSize)
+
 // The picture notices; the offline notices carry them stored too.
 enum {
     CMD_P2P_PIC_NOTICE = 1110,    // a person-to-person picture can be downloaded

@@ -26,10 +26,10 @@ bool CSLoginReq::pack(const __tagLoginReq* r)
         SecureZeroMemory(packet, PACKET_SIZE);
     char* p = beginPack();
     const char* end = bodyLimit();
-    bool ok = p && Pack::putUTF8Str(&p, user, end) && Pack::putStr(&p, password, end) &&
-              Pack::putInt(&p, r->nClientType, end) && Pack::putStr(&p, version, end) &&
-              Pack::putShort(&p, r->nLoginState, end) && Pack::putStr(&p, r->szExtra, end) &&
-              Pack::putEnd(&p, end);
+    bool ok = p && BodyItems::putUTF8Str(&p, user, end) && BodyItems::putStr(&p, password, end) &&
+              BodyItems::putInt(&p, r->nClientType, end) && BodyItems::putStr(&p, version, end) &&
+              BodyItems::putShort(&p, r->nLoginState, end) &&
+              BodyItems::putStr(&p, r->szExtra, end) && BodyItems::putEnd(&p, end);
     SecureZeroMemory(password, sizeof password);
     if (!ok) {
         if (packet)
@@ -43,7 +43,7 @@ bool CSPingReq::pack(int userId)
 {
     char* p = beginPack();
     const char* end = bodyLimit();
-    if (!p || !Pack::putInt(&p, userId, end) || !Pack::putEnd(&p, end))
+    if (!p || !BodyItems::putInt(&p, userId, end) || !BodyItems::putEnd(&p, end))
         return failPack();
     return endPack(CMD_PING, p);
 }
@@ -53,12 +53,12 @@ bool SCLoginResp::unpack(const char* packet, int length)
     const char* p;
     const char* end;
     __tagLoginResp& r = m_resp;
-    return body(packet, length, &p, &end) && Pack::getInt(&r.nUserId, &p, end) &&
-           Pack::getUTF8Str(r.szNickName, &p, sizeof r.szNickName, end) &&
-           Pack::getUTF8Str(r.szSign, &p, sizeof r.szSign, end) &&
-           Pack::getInt(&r.nState, &p, end) &&
-           Pack::getUTF8Str(r.szLoginIp, &p, sizeof r.szLoginIp, end) &&
-           Pack::getInt(&r.nLastLoginTime, &p, end) && Pack::skipToEnd(&p, end);
+    return body(packet, length, &p, &end) && BodyItems::getInt(&r.nUserId, &p, end) &&
+           BodyItems::getUTF8Str(r.szNickName, &p, sizeof r.szNickName, end) &&
+           BodyItems::getUTF8Str(r.szSign, &p, sizeof r.szSign, end) &&
+           BodyItems::getInt(&r.nState, &p, end) &&
+           BodyItems::getUTF8Str(r.szLoginIp, &p, sizeof r.szLoginIp, end) &&
+           BodyItems::getInt(&r.nLastLoginTime, &p, end) && BodyItems::skipToEnd(&p, end);
 }
 
 const MsgField kPingResp[] = {MSG_INT(__tagPingResp, nResult), MSG_END, MSG_DONE};

@@ -50,41 +50,48 @@ const MsgField* PackRun(const MsgField* f, const char* base, char** cursor, cons
         case FIELD_ARRAY_END:
             return f;
         case FIELD_INT:
-            ok = Pack::putInt(cursor, Load<int>(field), end);
+            ok = BodyItems::putInt(cursor, Load<int>(field), end);
             break;
         case FIELD_SHORT:
-            ok = Pack::putShort(cursor, Load<short>(field), end);
+            ok = BodyItems::putShort(cursor, Load<short>(field), end);
             break;
         case FIELD_FLOAT:
-            ok = Pack::putFloat(cursor, Load<float>(field), end);
+            ok = BodyItems::putFloat(cursor, Load<float>(field), end);
             break;
         case FIELD_UTF8:
         case FIELD_RAW: {
             // A full field need not hold its NUL: the text stops at the field's end.
             std::string text(field, strnlen(field, f->size));
-            ok = f->kind == FIELD_UTF8 ? Pack::putUTF8Str(cursor, text.c_str(), end)
-                                       : Pack::putStr(cursor, text.c_str(), end);
+            ok = f->kind == FIELD_UTF8 ? BodyItems::putUTF8Str(cursor, text.c_str(), end)
+                                       : BodyItems::putStr(cursor, text.c_str(), end);
             break;
         }
         case FIELD_LAST_UTF8:
-            ok = Pack::putUTF8Str(cursor, field, end);
+            ok = BodyItems::putUTF8Str(cursor, field, end);
             break;
         case FIELD_LAST_RAW:
-            ok = Pack::putStr(cursor, field, end);
+            ok = BodyItems::putStr(cursor, field, end);
             break;
         case FIELD_BINARY:
-            ok = Pack::putBin(cursor, field, static_cast<int>(f->size), end);
+            ok = BodyItems::putBin(cursor, field, static_cast<int>(f->size), end);
+            break;
+        case FIELD_COUNTED_BINARY:
+            if (count > static_cast<int>(f->size) || (count < 0 && (f->flags & COUNT_NOT_NEGATIVE)))
+                return nullptr;
+            ok = BodyItems::putBin(cursor, field, count, end);
             break;
         case FIELD_DISCARD:
-            ok = Pack::putInt(cursor, 0, end);
+            ok = f->size == sizeof(short) ? BodyItems::putShort(cursor, 0, end)
+                                          : BodyItems::putInt(cursor, 0, end);
             break;
         case FIELD_END:
-            ok = Pack::putEnd(cursor, end);
+            ok = BodyItems::putEnd(cursor, end);
             break;
         case FIELD_COUNT:
             count = f->size == sizeof(short) ? Load<short>(field) : Load<int>(field);
-            ok = f->size == sizeof(short) ? Pack::putShort(cursor, static_cast<short>(count), end)
-                                          : Pack::putInt(cursor, count, end);
+            ok = f->size == sizeof(short)
+                     ? BodyItems::putShort(cursor, static_cast<short>(count), end)
+                     : BodyItems::putInt(cursor, count, end);
             break;
         case FIELD_ARRAY: {
             if (count <= 0 && (f->flags & ARRAY_NEEDS_ENTRIES))
@@ -119,54 +126,61 @@ const MsgField* UnpackRun(const MsgField* f, char* base, const char** cursor, co
             return f;
         case FIELD_INT: {
             int v = 0;
-            ok = Pack::getInt(&v, cursor, end);
+            ok = BodyItems::getInt(&v, cursor, end);
             Store(field, v);
             break;
         }
         case FIELD_SHORT: {
             short v = 0;
-            ok = Pack::getShort(&v, cursor, end);
+            ok = BodyItems::getShort(&v, cursor, end);
             Store(field, v);
             break;
         }
         case FIELD_FLOAT: {
             float v = 0;
-            ok = Pack::getFloat(&v, cursor, end);
+            ok = BodyItems::getFloat(&v, cursor, end);
             Store(field, v);
             break;
         }
         case FIELD_UTF8:
-            ok = Pack::getUTF8Str(field, cursor, static_cast<int>(f->size), end);
+            ok = BodyItems::getUTF8Str(field, cursor, static_cast<int>(f->size), end);
             break;
         case FIELD_RAW:
-            ok = Pack::getStr(field, cursor, static_cast<int>(f->size), end);
+            ok = BodyItems::getStr(field, cursor, static_cast<int>(f->size), end);
             break;
         case FIELD_BINARY:
-            ok = Pack::getBin(field, cursor, static_cast<int>(f->size), end);
+        case FIELD_COUNTED_BINARY:
+            ok = BodyItems::getBin(field, cursor, static_cast<int>(f->size), end);
+            break;
+        case FIELD_DATA:
+            ok = BodyItems::getData(field, cursor, static_cast<int>(f->size), end);
             break;
         case FIELD_DISCARD: {
             int ignored;
-            ok = Pack::getInt(&ignored, cursor, end);
+            short ignoredShort;
+            ok = f->size == sizeof(short) ? BodyItems::getShort(&ignoredShort, cursor, end)
+                                          : BodyItems::getInt(&ignored, cursor, end);
             break;
         }
         case FIELD_END:
-            ok = Pack::skipToEnd(cursor, end);
+            ok = BodyItems::skipToEnd(cursor, end);
             break;
         case FIELD_COUNT:
             if (f->size == sizeof(short)) {
                 short v = 0;
-                ok = Pack::getShort(&v, cursor, end);
+                ok = BodyItems::getShort(&v, cursor, end);
                 Store(field, v);
                 count = v;
             } else {
-                ok = Pack::getInt(&count, cursor, end);
+                ok = BodyItems::getInt(&count, cursor, end);
                 Store(field, count);
             }
             break;
         case FIELD_ARRAY: {
             const MsgField* close = ArrayClose(f);
             for (int i = 0, n = EntriesOf(count, f); i < n; ++i)
-                if (!UnpackRun(f + 1, field + static_cast<size_t>(i) * f->size, cursor, end))
+                if (!UnpackRun(f + 1, field + static_cast<size_t>(i) * f->size, cursor, end) &&
+                    !(f->flags & ARRAY_ENTRY_MAY_FAIL))
                     return nullptr;
             f = close;
             if (f->kind == FIELD_DONE)

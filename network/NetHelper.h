@@ -5,6 +5,9 @@
 #include "FriendRecords.h"
 #include "IUiCallback.h"
 #include "NordalApi.h"
+// Group, chat and transfer records.
+#include "ChatRecords.h"
+#include "GroupRecords.h"
 
 class ClientWrapper;
 class CustPicManager;

@@ -1,6 +1,9 @@
 #include "ClientWrapper.h"
 #include "FriendMessages.h"
 #include "NetHelper.h"
+// Group, chat and transfer messages.
+#include "ChatMessages.h"
+#include "GroupMessages.h"
 
 namespace {
 

@@ -46,11 +46,11 @@ inline uint32_t GetBigEndian32(const char* p)
 // The server's way of sending an empty text: "#@$#".
 extern const char EMPTY_TEXT_MARKER[4];
 
-// Writers and readers of body items. Every operation takes the address of a cursor and the end
-// of the area it may touch: a writer that would pass the end writes nothing and returns false,
-// so a body can neither overrun its packet nor grow past what the 16-bit length can say; a
-// reader that would pass the end of its message fails the decode. On failure the cursor stays
-// where it was.
+// The writers and readers of body items that the library exports to outside callers, with the
+// signatures those callers were built against. As the protocol's tables define them, writers do
+// not check space (the caller writes into a 102400-byte packet and keeps bodies within 65535
+// bytes) and readers trust the counts of the body they are given. The library itself never uses
+// them: it packs and decodes through BodyItems below, which never pass the end of their area.
 class NORDAL_API Pack {
 public:
     Pack();
@@ -58,32 +58,59 @@ public:
     Pack(const Pack&);
     Pack& operator=(const Pack&);
 
-    // A negative count is written as 0 with no bytes; missing bytes with a positive count fail.
-    static bool putBin(char** cursor, const char* bytes, int count, const char* end);
+    // A negative count is written as 0 with no bytes.
+    static void putBin(char** cursor, const char* bytes, int count);
     // Local text converted to UTF-8; the count includes the terminating NUL, which is sent.
     // An empty (or missing) text gives count 0 and no bytes.
-    static bool putUTF8Str(char** cursor, const char* text, const char* end);
+    static void putUTF8Str(char** cursor, const char* text);
     // The text's bytes unchanged, without terminator.
+    static void putStr(char** cursor, const char* text);
+    static void putInt(char** cursor, int value);
+    static void putShort(char** cursor, short value);
+    static void putFloat(char** cursor, float value);
+    static void putEnd(char** cursor);
+
+    // At the end item: out = 0 and the cursor stays on it. A wrong type fails.
+    static bool getInt(int* out, char** cursor);
+    static bool getShort(short* out, char** cursor);
+    static bool getFloat(float* out, char** cursor);
+    // A string item into a field of fieldSize bytes: zero-filled at the end item; a count
+    // larger than the field fails; a count of zero or less leaves the field unchanged and
+    // passes the item's head; the empty-text marker reads as empty.
+    static bool getStr(char* field, char** cursor, int fieldSize);
+    // As getStr, the UTF-8 bytes converted to the local code page; the text and its
+    // terminating NUL must fit the field.
+    static bool getUTF8Str(char* field, char** cursor, int fieldSize);
+    // Skips items up to and past the end item.
+    static bool skipToEnd(char** cursor);
+};
+
+// The same items, bounded: every operation also takes the end of the area it may touch. A
+// writer that would pass the end writes nothing and returns false, so a body can neither
+// overrun its packet nor grow past what the 16-bit length can say; a reader that would pass
+// the end of its message fails the decode. On failure the cursor stays where it was. Counted
+// items read as Pack's do: a count of zero or less leaves the field unchanged.
+class BodyItems {
+public:
+    // A negative count is written as 0 with no bytes; missing bytes with a positive count fail.
+    static bool putBin(char** cursor, const char* bytes, int count, const char* end);
+    static bool putUTF8Str(char** cursor, const char* text, const char* end);
     static bool putStr(char** cursor, const char* text, const char* end);
     static bool putInt(char** cursor, int value, const char* end);
     static bool putShort(char** cursor, short value, const char* end);
     static bool putFloat(char** cursor, float value, const char* end);
     static bool putEnd(char** cursor, const char* end);
 
-    // At the end item: out = 0 and the cursor stays on it (a body that ends early reads as
-    // zeros from there on).
     static bool getInt(int* out, const char** cursor, const char* end);
     static bool getShort(short* out, const char** cursor, const char* end);
     static bool getFloat(float* out, const char** cursor, const char* end);
-    // A string item into a field of fieldSize bytes; at the end item the field is zero-filled.
-    // A count larger than the field, or negative, fails; the empty-text marker reads as empty.
     static bool getStr(char* field, const char** cursor, int fieldSize, const char* end);
-    // As getStr, the UTF-8 bytes converted to the local code page; the text and its
-    // terminating NUL must fit the field.
     static bool getUTF8Str(char* field, const char** cursor, int fieldSize, const char* end);
     // A binary item of at most fieldSize bytes, copied as it is; at the end item the field is
     // zero-filled.
     static bool getBin(char* field, const char** cursor, int fieldSize, const char* end);
-    // Skips items up to and past the end item.
+    // A string item whose bytes are data (a file piece): copied as they are, the empty-text
+    // marker included.
+    static bool getData(char* field, const char** cursor, int fieldSize, const char* end);
     static bool skipToEnd(const char** cursor, const char* end);
 };

@@ -33,35 +33,38 @@ std::vector<Entry> MakeEntries(int n)
 
 bool PutEntries(char** p, const char* end, const std::vector<Entry>& entries)
 {
-    if (!Pack::putInt(p, static_cast<int>(entries.size()), end))
+    if (!BodyItems::putInt(p, static_cast<int>(entries.size()), end))
         return false;
     for (const Entry& e : entries) {
-        if (!Pack::putInt(p, e.id, end) || !Pack::putUTF8Str(p, e.name, end) ||
-            !Pack::putShort(p, e.state, end) || !Pack::putStr(p, e.sign, end))
+        if (!BodyItems::putInt(p, e.id, end) || !BodyItems::putUTF8Str(p, e.name, end) ||
+            !BodyItems::putShort(p, e.state, end) || !BodyItems::putStr(p, e.sign, end))
             return false;
     }
-    return Pack::putEnd(p, end);
+    return BodyItems::putEnd(p, end);
 }
 
 bool GetEntries(const char* p, const char* end, std::vector<Entry>& entries)
 {
     int count = 0;
-    if (!Pack::getInt(&count, &p, end) || count < 0 || count > static_cast<int>(entries.size()))
+    if (!BodyItems::getInt(&count, &p, end) || count < 0 ||
+        count > static_cast<int>(entries.size()))
         return false;
     for (int i = 0; i < count; ++i) {
         Entry& e = entries[static_cast<size_t>(i)];
-        if (!Pack::getInt(&e.id, &p, end) || !Pack::getUTF8Str(e.name, &p, sizeof e.name, end) ||
-            !Pack::getShort(&e.state, &p, end) || !Pack::getStr(e.sign, &p, sizeof e.sign, end))
+        if (!BodyItems::getInt(&e.id, &p, end) ||
+            !BodyItems::getUTF8Str(e.name, &p, sizeof e.name, end) ||
+            !BodyItems::getShort(&e.state, &p, end) ||
+            !BodyItems::getStr(e.sign, &p, sizeof e.sign, end))
             return false;
     }
-    return Pack::skipToEnd(&p, end);
+    return BodyItems::skipToEnd(&p, end);
 }
 
 // The small message: a user id, a short text and a state.
 bool PutSmall(char** p, const char* end)
 {
-    return Pack::putInt(p, 123456, end) && Pack::putUTF8Str(p, "hello", end) &&
-           Pack::putShort(p, 1, end) && Pack::putEnd(p, end);
+    return BodyItems::putInt(p, 123456, end) && BodyItems::putUTF8Str(p, "hello", end) &&
+           BodyItems::putShort(p, 1, end) && BodyItems::putEnd(p, end);
 }
 
 bool GetSmall(const char* p, const char* end)
@@ -69,8 +72,8 @@ bool GetSmall(const char* p, const char* end)
     int id;
     char text[32] = {};
     short state;
-    return Pack::getInt(&id, &p, end) && Pack::getUTF8Str(text, &p, sizeof text, end) &&
-           Pack::getShort(&state, &p, end) && Pack::skipToEnd(&p, end);
+    return BodyItems::getInt(&id, &p, end) && BodyItems::getUTF8Str(text, &p, sizeof text, end) &&
+           BodyItems::getShort(&state, &p, end) && BodyItems::skipToEnd(&p, end);
 }
 
 std::vector<char> g_area(PACKET_SIZE);

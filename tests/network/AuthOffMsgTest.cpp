@@ -13,6 +13,7 @@
 #include "ClientWrapper.h"
 #include "FriendMessages.h"
 #include "NetHelper.h"
+#include "PictureRecorder.h"
 #include "ServerSide.h"
 #include "StoreJournal.h"
 #include "TransInfo.h"
@@ -39,38 +40,13 @@ std::string Offline(const std::vector<std::string>& entries, int count = -1)
     return Message(1022, body + kEnd);
 }
 
-const std::string kPictureItems = Int(5) + Int(6) + Int(77) + Str("2026-12-14 09:00:00", false) +
-                                  Short(1) + Str("p.png", false) + Int(4096);
-
-// Reports as lines; a picture notice also shows the picture's file name and size.
-class PictureUi : public UiRecorder {
-public:
-    void onNotify(NOTIFY_UI_TYPE type, const void* info) override
-    {
-        const auto* picture = static_cast<const __tagSendPicReq*>(info);
-        notices.push_back(std::to_string(type) + " " + picture->szFileName + " " +
-                          std::to_string(picture->nFileSize));
-    }
-    std::vector<std::string> notices;
-};
-
-std::vector<std::string> g_hookCalls;
-void RecordHook(const __tagSendPicReq* record, int type)
-{
-    g_hookCalls.push_back(std::to_string(type) + " " + record->szFileName + " " +
-                          std::to_string(record->nFrom) + " " + std::to_string(record->nFileSize));
-}
+const std::string kPictureItems = PictureItems("p.png");
 
 class AuthOffMsgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        NetHelper::Instance();
-        g_hookCalls.clear();
-        g_sendPicNoticeHook = &RecordHook;
-        UserDBMgr::Instance().ClearPicMsgs();
-        TransInfo::Instance().Clear();
-        StoreJournal::Clear();
+        StartPictureActions();
         conn.setUiCallback(&ui);
     }
     void TearDown() override { g_sendPicNoticeHook = nullptr; }

@@ -78,6 +78,19 @@ TEST(Framing, ArrivalsAndTheirReports)
                                {Message(1016, notAList), {"event 2"}},
                                {Message(1410, notAList), {"event 2"}},
                                {Message(1202, notAList), {}}});
+    // A text whose count is -1 (a server's absent text) leaves its field as it is: the message
+    // is delivered, never turned into a failure.
+    const std::string absent = B("06 FF FF FF FF");
+    Feed(
+        "absent texts",
+        {{Message(1076, B("03 00 00 00 07") + absent + B("7F")), {"recv 1076 20"}},
+         {Message(1014, B("02 00 01 02 00 01") + absent + B("02 00 05 7F 7F")), {"recv 1014 3602"}},
+         {Message(1016, B("02 00 01 02 00 01 03 00 00 00 07 02 00 01") + absent + absent + absent +
+                            absent + B("02 00 01") + absent + B("7F 7F")),
+          {"recv 1016 156804"}},
+         {Message(1410, B("02 00 01 03 00 00 00 01") + absent + absent +
+                            B("02 00 01 03 00 00 00 02 02 00 03 7F")),
+          {"recv 1410 1124"}}});
 }
 
 TEST(Framing, CustomerListKeepsItsCountAndTenEntries)

@@ -35,57 +35,58 @@ const char kBlock[3] = {1, 2, 3};
 TEST(PackWriters, WireBytesTable)
 {
     const WriteCase cases[] = {
-        {"int 258", [](char** p, const char* e) { return Pack::putInt(p, 258, e); }, 64, true,
+        {"int 258", [](char** p, const char* e) { return BodyItems::putInt(p, 258, e); }, 64, true,
          "03 00 00 01 02"},
-        {"int -1", [](char** p, const char* e) { return Pack::putInt(p, -1, e); }, 64, true,
+        {"int -1", [](char** p, const char* e) { return BodyItems::putInt(p, -1, e); }, 64, true,
          "03 FF FF FF FF"},
-        {"short 258", [](char** p, const char* e) { return Pack::putShort(p, 258, e); }, 64, true,
-         "02 01 02"},
-        {"short -2", [](char** p, const char* e) { return Pack::putShort(p, -2, e); }, 64, true,
-         "02 FF FE"},
-        {"float 1.0", [](char** p, const char* e) { return Pack::putFloat(p, 1.0f, e); }, 64, true,
-         "04 00 00 80 3F"},
-        {"str abc", [](char** p, const char* e) { return Pack::putStr(p, "abc", e); }, 64, true,
-         "06 00 00 00 03 61 62 63"},
-        {"str empty", [](char** p, const char* e) { return Pack::putStr(p, "", e); }, 64, true,
+        {"short 258", [](char** p, const char* e) { return BodyItems::putShort(p, 258, e); }, 64,
+         true, "02 01 02"},
+        {"short -2", [](char** p, const char* e) { return BodyItems::putShort(p, -2, e); }, 64,
+         true, "02 FF FE"},
+        {"float 1.0", [](char** p, const char* e) { return BodyItems::putFloat(p, 1.0f, e); }, 64,
+         true, "04 00 00 80 3F"},
+        {"str abc", [](char** p, const char* e) { return BodyItems::putStr(p, "abc", e); }, 64,
+         true, "06 00 00 00 03 61 62 63"},
+        {"str empty", [](char** p, const char* e) { return BodyItems::putStr(p, "", e); }, 64, true,
          "06 00 00 00 00"},
-        {"str null", [](char** p, const char* e) { return Pack::putStr(p, nullptr, e); }, 64, true,
-         "06 00 00 00 00"},
-        {"bin 3", [](char** p, const char* e) { return Pack::putBin(p, kBlock, 3, e); }, 64, true,
-         "07 00 00 00 03 01 02 03"},
-        {"bin -5", [](char** p, const char* e) { return Pack::putBin(p, kBlock, -5, e); }, 64, true,
-         "07 00 00 00 00"},
-        {"bin null 0", [](char** p, const char* e) { return Pack::putBin(p, nullptr, 0, e); }, 64,
-         true, "07 00 00 00 00"},
-        {"bin null 3", [](char** p, const char* e) { return Pack::putBin(p, nullptr, 3, e); }, 64,
-         false, ""},
-        {"end", [](char** p, const char* e) { return Pack::putEnd(p, e); }, 64, true, "7F"},
-        {"utf8 empty", [](char** p, const char* e) { return Pack::putUTF8Str(p, "", e); }, 64, true,
-         "06 00 00 00 00"},
-        {"utf8 null", [](char** p, const char* e) { return Pack::putUTF8Str(p, nullptr, e); }, 64,
+        {"str null", [](char** p, const char* e) { return BodyItems::putStr(p, nullptr, e); }, 64,
          true, "06 00 00 00 00"},
-        {"utf8 ab", [](char** p, const char* e) { return Pack::putUTF8Str(p, "ab", e); }, 64, true,
-         "06 00 00 00 03 61 62 00"},
+        {"bin 3", [](char** p, const char* e) { return BodyItems::putBin(p, kBlock, 3, e); }, 64,
+         true, "07 00 00 00 03 01 02 03"},
+        {"bin -5", [](char** p, const char* e) { return BodyItems::putBin(p, kBlock, -5, e); }, 64,
+         true, "07 00 00 00 00"},
+        {"bin null 0", [](char** p, const char* e) { return BodyItems::putBin(p, nullptr, 0, e); },
+         64, true, "07 00 00 00 00"},
+        {"bin null 3", [](char** p, const char* e) { return BodyItems::putBin(p, nullptr, 3, e); },
+         64, false, ""},
+        {"end", [](char** p, const char* e) { return BodyItems::putEnd(p, e); }, 64, true, "7F"},
+        {"utf8 empty", [](char** p, const char* e) { return BodyItems::putUTF8Str(p, "", e); }, 64,
+         true, "06 00 00 00 00"},
+        {"utf8 null", [](char** p, const char* e) { return BodyItems::putUTF8Str(p, nullptr, e); },
+         64, true, "06 00 00 00 00"},
+        {"utf8 ab", [](char** p, const char* e) { return BodyItems::putUTF8Str(p, "ab", e); }, 64,
+         true, "06 00 00 00 03 61 62 00"},
         // Exactly enough room, then one byte short.
-        {"int fits", [](char** p, const char* e) { return Pack::putInt(p, 7, e); }, 5, true,
+        {"int fits", [](char** p, const char* e) { return BodyItems::putInt(p, 7, e); }, 5, true,
          "03 00 00 00 07"},
-        {"int short room", [](char** p, const char* e) { return Pack::putInt(p, 7, e); }, 4, false,
+        {"int short room", [](char** p, const char* e) { return BodyItems::putInt(p, 7, e); }, 4,
+         false, ""},
+        {"short short room", [](char** p, const char* e) { return BodyItems::putShort(p, 7, e); },
+         2, false, ""},
+        {"float short room", [](char** p, const char* e) { return BodyItems::putFloat(p, 1, e); },
+         4, false, ""},
+        {"end no room", [](char** p, const char* e) { return BodyItems::putEnd(p, e); }, 0, false,
          ""},
-        {"short short room", [](char** p, const char* e) { return Pack::putShort(p, 7, e); }, 2,
-         false, ""},
-        {"float short room", [](char** p, const char* e) { return Pack::putFloat(p, 1, e); }, 4,
-         false, ""},
-        {"end no room", [](char** p, const char* e) { return Pack::putEnd(p, e); }, 0, false, ""},
-        {"str fits", [](char** p, const char* e) { return Pack::putStr(p, "abc", e); }, 8, true,
-         "06 00 00 00 03 61 62 63"},
-        {"str short room", [](char** p, const char* e) { return Pack::putStr(p, "abc", e); }, 7,
-         false, ""},
-        {"bin short room", [](char** p, const char* e) { return Pack::putBin(p, kBlock, 3, e); }, 7,
-         false, ""},
-        {"utf8 fits", [](char** p, const char* e) { return Pack::putUTF8Str(p, "ab", e); }, 8, true,
-         "06 00 00 00 03 61 62 00"},
-        {"utf8 short room", [](char** p, const char* e) { return Pack::putUTF8Str(p, "ab", e); }, 7,
-         false, ""},
+        {"str fits", [](char** p, const char* e) { return BodyItems::putStr(p, "abc", e); }, 8,
+         true, "06 00 00 00 03 61 62 63"},
+        {"str short room", [](char** p, const char* e) { return BodyItems::putStr(p, "abc", e); },
+         7, false, ""},
+        {"bin short room",
+         [](char** p, const char* e) { return BodyItems::putBin(p, kBlock, 3, e); }, 7, false, ""},
+        {"utf8 fits", [](char** p, const char* e) { return BodyItems::putUTF8Str(p, "ab", e); }, 8,
+         true, "06 00 00 00 03 61 62 00"},
+        {"utf8 short room",
+         [](char** p, const char* e) { return BodyItems::putUTF8Str(p, "ab", e); }, 7, false, ""},
     };
     for (const WriteCase& c : cases) {
         bool ok = false;
@@ -122,7 +123,7 @@ TEST(PackWriters, Utf8ItemOfLocalText)
         GTEST_SKIP() << "no table entry for code page " << GetACP();
     char area[64] = {};
     char* p = area;
-    ASSERT_TRUE(Pack::putUTF8Str(&p, t->local, area + sizeof area));
+    ASSERT_TRUE(BodyItems::putUTF8Str(&p, t->local, area + sizeof area));
     EXPECT_EQ(t->utf8Item, Hex(std::string(area, p)));
 }
 
@@ -132,11 +133,11 @@ TEST(PackWriters, Utf8TextLongerThanTwiceItsLengthIsWhole)
         GTEST_SKIP() << "needs a single-byte code page";
     char area[64] = {};
     char* p = area;
-    ASSERT_TRUE(Pack::putUTF8Str(&p, "\x80\x80\x80", area + sizeof area));
+    ASSERT_TRUE(BodyItems::putUTF8Str(&p, "\x80\x80\x80", area + sizeof area));
     EXPECT_EQ("06 00 00 00 0A E2 82 AC E2 82 AC E2 82 AC 00", Hex(std::string(area, p)));
 }
 
-enum Reader { R_INT, R_SHORT, R_FLOAT, R_STR, R_UTF8, R_SKIP };
+enum Reader { R_INT, R_SHORT, R_FLOAT, R_STR, R_UTF8, R_BIN, R_SKIP };
 
 struct ReadCase {
     const char* name;
@@ -163,37 +164,39 @@ std::string RunReader(const ReadCase& c, bool* ok, int* consumed)
     switch (c.reader) {
     case R_INT: {
         int v = 99;
-        *ok = Pack::getInt(&v, &cursor, end);
+        *ok = BodyItems::getInt(&v, &cursor, end);
         snprintf(text, sizeof text, "%d", v);
         result = text;
         break;
     }
     case R_SHORT: {
         short v = 99;
-        *ok = Pack::getShort(&v, &cursor, end);
+        *ok = BodyItems::getShort(&v, &cursor, end);
         snprintf(text, sizeof text, "%d", v);
         result = text;
         break;
     }
     case R_FLOAT: {
         float v = 99;
-        *ok = Pack::getFloat(&v, &cursor, end);
+        *ok = BodyItems::getFloat(&v, &cursor, end);
         snprintf(text, sizeof text, "%g", v);
         result = text;
         break;
     }
     case R_STR:
-    case R_UTF8: {
+    case R_UTF8:
+    case R_BIN: {
         std::vector<char> field(static_cast<size_t>(c.fieldSize) + 4, 'x');
-        *ok = c.reader == R_STR ? Pack::getStr(field.data(), &cursor, c.fieldSize, end)
-                                : Pack::getUTF8Str(field.data(), &cursor, c.fieldSize, end);
+        *ok = c.reader == R_STR    ? BodyItems::getStr(field.data(), &cursor, c.fieldSize, end)
+              : c.reader == R_UTF8 ? BodyItems::getUTF8Str(field.data(), &cursor, c.fieldSize, end)
+                                   : BodyItems::getBin(field.data(), &cursor, c.fieldSize, end);
         // Nothing past the field may be touched.
         EXPECT_EQ("78 78 78 78", Hex(std::string(field.data() + c.fieldSize, 4))) << c.name;
         result = Hex(std::string(field.data(), static_cast<size_t>(c.fieldSize)));
         break;
     }
     case R_SKIP:
-        *ok = Pack::skipToEnd(&cursor, end);
+        *ok = BodyItems::skipToEnd(&cursor, end);
         break;
     }
     *consumed = static_cast<int>(cursor - start);
@@ -223,7 +226,9 @@ TEST(PackReaders, WireBytesTable)
         {"str one past field size", R_STR, "06 00 00 00 05 61 62 63 64 65", 4, false, 0,
          "78 78 78 78"},
         {"str count 0", R_STR, "06 00 00 00 00 7F", 4, true, 5, "78 78 78 78"},
-        {"str negative count", R_STR, "06 FF FF FF FB 61", 4, false, 0, "78 78 78 78"},
+        {"str negative count", R_STR, "06 FF FF FF FB 61", 4, true, 5, "78 78 78 78"},
+        {"str count -1 then int", R_STR, "06 FF FF FF FF 03 00 00 00 01", 4, true, 5,
+         "78 78 78 78"},
         {"str count past message", R_STR, "06 00 00 00 03 61 62", 4, false, 0, "78 78 78 78"},
         {"str head cut short", R_STR, "06 00 00", 4, false, 0, "78 78 78 78"},
         {"str binary item", R_STR, "07 00 00 00 01 61", 4, false, 0, "78 78 78 78"},
@@ -241,7 +246,8 @@ TEST(PackReaders, WireBytesTable)
          "78 78 78 78"},
         {"utf8 at end item", R_UTF8, "7F", 4, true, 0, "00 00 00 00"},
         {"utf8 count 0", R_UTF8, "06 00 00 00 00", 4, true, 5, "78 78 78 78"},
-        {"utf8 negative count", R_UTF8, "06 80 00 00 00", 4, false, 0, "78 78 78 78"},
+        {"utf8 negative count", R_UTF8, "06 80 00 00 00", 4, true, 5, "78 78 78 78"},
+        {"utf8 negative count head cut", R_UTF8, "06 FF FF FF", 4, false, 0, "78 78 78 78"},
         {"utf8 count past message", R_UTF8, "06 00 00 00 04 61 62", 6, false, 0,
          "78 78 78 78 78 78"},
         {"utf8 marker", R_UTF8, "06 00 00 00 05 23 40 24 23 00", 6, true, 10, "00 00 00 00 00 78"},
@@ -250,6 +256,12 @@ TEST(PackReaders, WireBytesTable)
         {"utf8 three marker bytes", R_UTF8, "06 00 00 00 04 23 40 24 00", 6, true, 9,
          "23 40 24 00 78 78"},
         {"utf8 int item", R_UTF8, "03 00 00 00 01", 6, false, 0, "78 78 78 78 78 78"},
+        {"bin", R_BIN, "07 00 00 00 02 23 40", 4, true, 7, "23 40 78 78"},
+        {"bin marker stays", R_BIN, "07 00 00 00 04 23 40 24 23", 4, true, 9, "23 40 24 23"},
+        {"bin negative count", R_BIN, "07 FF FF FF FF 7F", 4, true, 5, "78 78 78 78"},
+        {"bin past field size", R_BIN, "07 00 00 00 05 01 02 03 04 05", 4, false, 0, "78 78 78 78"},
+        {"bin string item", R_BIN, "06 00 00 00 01 61", 4, false, 0, "78 78 78 78"},
+        {"bin at end item", R_BIN, "7F", 4, true, 0, "00 00 00 00"},
         {"skip every type", R_SKIP,
          "02 00 01 03 00 00 00 01 04 00 00 80 3F 05 01 02 03 04 05 06 07 08 "
          "06 00 00 00 02 61 62 07 00 00 00 01 FF 7F",
@@ -259,7 +271,8 @@ TEST(PackReaders, WireBytesTable)
         {"skip type 8", R_SKIP, "08 7F", 0, false, 0, ""},
         {"skip no end item", R_SKIP, "03 00 00 00 01", 0, false, 0, ""},
         {"skip count past message", R_SKIP, "06 00 00 00 09 61 7F", 0, false, 0, ""},
-        {"skip negative count", R_SKIP, "07 FF FF FF FF 7F", 0, false, 0, ""},
+        {"skip negative count", R_SKIP, "07 FF FF FF FF 7F", 0, true, 6, ""},
+        {"skip negative string count", R_SKIP, "06 80 00 00 00 03 00 00 00 01 7F", 0, true, 11, ""},
         {"skip value cut short", R_SKIP, "05 01 02 03 7F", 0, false, 0, ""},
     };
     for (const ReadCase& c : cases) {
@@ -281,7 +294,7 @@ TEST(PackReaders, Utf8ItemToLocalText)
     const char* cursor = item.data();
     char field[16];
     memset(field, 'x', sizeof field);
-    ASSERT_TRUE(Pack::getUTF8Str(field, &cursor, sizeof field, item.data() + item.size()));
+    ASSERT_TRUE(BodyItems::getUTF8Str(field, &cursor, sizeof field, item.data() + item.size()));
     EXPECT_STREQ(t->local, field);
     // The raw UTF-8 bytes beyond the converted text do not linger in the field.
     size_t count = item.size() - 5;
@@ -305,7 +318,7 @@ public:
 TEST(PackMessage, HeaderOfABodyOfOnlyTheEndItem)
 {
     TestMessage m;
-    ASSERT_TRUE(m.pack(1011, [](char** p, const char* e) { return Pack::putEnd(p, e); }));
+    ASSERT_TRUE(m.pack(1011, [](char** p, const char* e) { return BodyItems::putEnd(p, e); }));
     EXPECT_EQ(1, m.bodyLen);
     EXPECT_EQ(21, m.sendLength());
     EXPECT_EQ("C7 3D FB F0 00 00 00 01 00 00 03 F3 00 00 C4 7C 00 00 00 00 7F",
@@ -319,7 +332,7 @@ TEST(PackMessage, CommandIsWrittenAsSixteenBits)
 {
     TestMessage m;
     ASSERT_TRUE(m.pack(0x12345, [](char** p, const char* e) {
-        return Pack::putInt(p, 258, e) && Pack::putEnd(p, e);
+        return BodyItems::putInt(p, 258, e) && BodyItems::putEnd(p, e);
     }));
     EXPECT_EQ("C7 3D FB F0 00 00 00 06 00 00 23 45 00 00 C4 7C 00 00 00 00 03 00 00 01 02 7F",
               Hex(std::string(m.packet, m.sendLength())));
@@ -331,20 +344,20 @@ TEST(PackMessage, BodyNeverPassesSixteenBits)
     TestMessage m;
     // 5 + 65530 bytes fill the body exactly; the end item no longer fits.
     EXPECT_TRUE(
-        m.pack(1, [](char** p, const char* e) { return Pack::putBin(p, block, 65530, e); }));
+        m.pack(1, [](char** p, const char* e) { return BodyItems::putBin(p, block, 65530, e); }));
     EXPECT_EQ(65535, m.bodyLen);
     EXPECT_FALSE(m.pack(1, [](char** p, const char* e) {
-        return Pack::putBin(p, block, 65530, e) && Pack::putEnd(p, e);
+        return BodyItems::putBin(p, block, 65530, e) && BodyItems::putEnd(p, e);
     }));
     EXPECT_EQ(nullptr, m.packet);
     EXPECT_EQ(0, m.sendLength());
     EXPECT_FALSE(
-        m.pack(1, [](char** p, const char* e) { return Pack::putBin(p, block, 65531, e); }));
+        m.pack(1, [](char** p, const char* e) { return BodyItems::putBin(p, block, 65531, e); }));
     EXPECT_FALSE(
-        m.pack(1, [](char** p, const char* e) { return Pack::putBin(p, block, 70000, e); }));
+        m.pack(1, [](char** p, const char* e) { return BodyItems::putBin(p, block, 70000, e); }));
     EXPECT_FALSE(m.pack(1, [](char** p, const char* e) {
         for (int i = 0; i < 20000; ++i)
-            if (!Pack::putInt(p, i, e))
+            if (!BodyItems::putInt(p, i, e))
                 return false;
         return true;
     }));
@@ -372,9 +385,9 @@ public:
     {
         const char* p;
         const char* end;
-        return body(packet, length, &p, &end) && Pack::getInt(&record.id, &p, end) &&
-               Pack::getUTF8Str(record.name, &p, sizeof record.name, end) &&
-               Pack::getShort(&record.flag, &p, end) && Pack::skipToEnd(&p, end);
+        return body(packet, length, &p, &end) && BodyItems::getInt(&record.id, &p, end) &&
+               BodyItems::getUTF8Str(record.name, &p, sizeof record.name, end) &&
+               BodyItems::getShort(&record.flag, &p, end) && BodyItems::skipToEnd(&p, end);
     }
 };
 
