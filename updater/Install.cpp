@@ -8,6 +8,7 @@
 
 #include "Install.h"
 #include "UpdateWindow.h"
+#include "ZipArchive.h"
 
 DWORD FindMainProgramProcess()
 {
@@ -34,6 +35,30 @@ DWORD FindMainProgramProcess()
     return 0;
 }
 
+int ExtractPackage(const char* packagePath, const wchar_t* folder)
+{
+    wchar_t path[MAX_PATH];
+    if (!MultiByteToWideChar(CP_THREAD_ACP, 0, packagePath, -1, path, MAX_PATH))
+        return -1;
+    ZipHandle* zip = ZipOpenArchive(path);
+    if (!zip)
+        return -1;
+    ZipSetBaseFolder(zip, folder);
+    ZipEntryRecord entry;
+    ZipGetEntry(zip, -1, &entry);
+    const int count = entry.index;
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        ZipGetEntry(zip, i, &entry);
+        if (ZipExtractEntry(zip, i, entry.name) != ZR_OK) {
+            ++failed;
+            Sleep(200);
+        }
+    }
+    ZipCloseArchive(zip);
+    return failed;
+}
+
 LRESULT CUpdateWindow::OnInstall(UINT, WPARAM, LPARAM, BOOL&)
 {
     ShowWindow(SW_HIDE);
@@ -45,6 +70,11 @@ LRESULT CUpdateWindow::OnInstall(UINT, WPARAM, LPARAM, BOOL&)
 
     const wchar_t* folder = UpdateProgramFolder();
     SetCurrentDirectoryW(folder);
+    // Files that could not be replaced keep their old version: the user is told before the
+    // client starts with a mixed installation.
+    if (ExtractPackage(m_strPackagePath.c_str(), folder) > 0)
+        MessageBoxW(nullptr, L"部分文件未能更新，请关闭正在使用它们的程序后重新更新。", L"提示",
+                    MB_OK | MB_ICONWARNING);
 
     char client[MAX_PATH];
     const int n = WideCharToMultiByte(CP_ACP, 0, folder, -1, client, MAX_PATH, nullptr, nullptr);
