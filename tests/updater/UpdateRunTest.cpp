@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include "CrashMarker.h"
 #include "HttpServer.h"
 #include "PngFixture.h"
@@ -180,6 +182,52 @@ bool HasButton(HWND dialog)
     return FindWindowExW(dialog, nullptr, L"Button", nullptr) != nullptr;
 }
 
+// A zip of one stored (uncompressed) entry.
+std::string StoredZip(const std::string& name, const std::string& data)
+{
+    auto le = [](std::string& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    const uint32_t crc =
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+    const uint32_t size = static_cast<uint32_t>(data.size());
+    const uint32_t dosTime = (uint32_t{(2021 - 1980) << 9 | 3 << 5 | 4} << 16) | (12 << 11);
+    std::string zip;
+    le(zip, 0x04034B50, 4);
+    for (uint32_t v : {20u, 0u, 0u})
+        le(zip, v, 2);
+    le(zip, dosTime, 4);
+    le(zip, crc, 4);
+    le(zip, size, 4);
+    le(zip, size, 4);
+    le(zip, static_cast<uint32_t>(name.size()), 2);
+    le(zip, 0, 2);
+    zip += name + data;
+    const uint32_t directory = static_cast<uint32_t>(zip.size());
+    le(zip, 0x02014B50, 4);
+    for (uint32_t v : {20u, 20u, 0u, 0u})
+        le(zip, v, 2);
+    le(zip, dosTime, 4);
+    le(zip, crc, 4);
+    le(zip, size, 4);
+    le(zip, size, 4);
+    le(zip, static_cast<uint32_t>(name.size()), 2);
+    for (uint32_t v : {0u, 0u, 0u, 0u})
+        le(zip, v, 2);
+    le(zip, 0, 4);
+    le(zip, 0, 4);
+    zip += name;
+    const uint32_t directorySize = static_cast<uint32_t>(zip.size()) - directory;
+    le(zip, 0x06054B50, 4);
+    for (uint32_t v : {0u, 0u, 1u, 1u})
+        le(zip, v, 2);
+    le(zip, directorySize, 4);
+    le(zip, directory, 4);
+    le(zip, 0, 2);
+    return zip;
+}
+
 // A posted press and release at the cancel button's place (64 x 25, 80 from the right and 28
 // from the bottom of the client area).
 void ClickCancel(HWND window)
@@ -216,6 +264,59 @@ TEST(UpdateRun, CompleteDownloadAnswersInstallAfterTheFinishedBox)
     EXPECT_EQ("GET /dl/pkg.zip", requests[1]);
     // The install step deletes the package after unpacking it.
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"pkg.zip").c_str()));
+}
+
+TEST(UpdateRun, InstallWaitsForTheClientUnpacksAndRestartsIt)
+{
+    const std::wstring folder = MakeProgramFolder(L"update-install");
+    for (const wchar_t* old : {L"standin.txt", L"readme.txt", L"pkg.zip"})
+        DeleteFileW((folder + old).c_str());
+    ASSERT_TRUE(CopyFileW((kvtest::ProgramDir() + L"kvl_standin.exe").c_str(),
+                          (folder + L"KVL.exe").c_str(), FALSE));
+    kvtest::HttpServer server(StoredZip("readme.txt", "release notes\r\n"));
+
+    // The client runs until the test lets it go.
+    const std::wstring hold = folder + L"hold";
+    ASSERT_TRUE(kvtest::WriteFileBytes(hold, "x"));
+    std::wstring cmd = L"\"" + folder + L"KVL.exe\"";
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION client = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                               folder.c_str(), &si, &client));
+    CloseHandle(client.hThread);
+
+    bool pressed = false, unpackedEarly = false;
+    DWORD pressedAt = 0;
+    const UpdaterRun run = RunUpdater(folder, server.Url("/dl/pkg.zip"), [&](DWORD pid) {
+        if (!pressed) {
+            HWND box = FindProcessWindow(pid, L"#32770", L"提示");
+            if (box && HasButton(box)) {
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                pressed = true;
+                pressedAt = GetTickCount();
+            }
+            return;
+        }
+        if (GetFileAttributesW(hold.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return;
+        // Nothing is unpacked while the client runs.
+        if (GetFileAttributesW((folder + L"readme.txt").c_str()) != INVALID_FILE_ATTRIBUTES)
+            unpackedEarly = true;
+        if (GetTickCount() - pressedAt > 1000)
+            DeleteFileW(hold.c_str());
+    });
+    WaitForSingleObject(client.hProcess, 10000);
+    CloseHandle(client.hProcess);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(unpackedEarly);
+    EXPECT_EQ(std::string("install\0", 8), run.out);
+    EXPECT_EQ("release notes\r\n", kvtest::ReadFileBytes(folder + L"readme.txt"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"pkg.zip").c_str()));
+    // The client ran, then the updater started it again.
+    for (int i = 0; i < 100 && kvtest::ReadFileBytes(folder + L"standin.txt").size() < 16; ++i)
+        Sleep(50);
+    EXPECT_EQ("started\nstarted\n", kvtest::ReadFileBytes(folder + L"standin.txt"));
 }
 
 TEST(UpdateRun, PostedClickOnCancelAnswersNoinstall)
