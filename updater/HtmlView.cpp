@@ -94,22 +94,7 @@ LRESULT CHtmlView::OnSize(UINT, WPARAM, LPARAM, BOOL&)
 LRESULT CHtmlView::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 {
     // The browser covers the client area: only a blank bitmap is copied.
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(m_hWnd, &ps);
-    RECT client;
-    GetClientRect(&client);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    if (memory && bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-    }
-    if (bitmap)
-        DeleteObject(bitmap);
-    if (memory)
-        DeleteDC(memory);
-    EndPaint(m_hWnd, &ps);
+    PaintUpdateSkin(m_hWnd, nullptr, false);
     return 0;
 }
 

@@ -18,10 +18,7 @@ CPromptUpdateWnd::CPromptUpdateWnd() : m_hFont(nullptr), m_hBoldFont(nullptr), m
 
 CPromptUpdateWnd::~CPromptUpdateWnd()
 {
-    if (m_hFont)
-        DeleteObject(m_hFont);
-    if (m_hBoldFont)
-        DeleteObject(m_hBoldFont);
+    DeleteUpdateFonts(m_hFont, m_hBoldFont);
 }
 
 LRESULT CPromptUpdateWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
@@ -32,9 +29,7 @@ LRESULT CPromptUpdateWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     CTContainer* root = m_skin.GetContainer();
     wchar_t path[MAX_PATH];
 
-    m_separator.Create(root, 0xF4000010, 0, 0, 30, client.right, 1, 0);
-    if (UpdatePicturePath(path, L"ls2.png"))
-        m_separator.SetImage(path);
+    CreateUpdateSeparator(m_separator, root, client.right);
     m_text.Create(root, 0xC0000000, 0, 100, 40, 300, 20, 0);
     m_text.SetText(L"你当前使用的Korvel版本过低,");
     m_text.SetFont(m_hFont);
@@ -58,7 +53,7 @@ LRESULT CPromptUpdateWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 
 LRESULT CPromptUpdateWnd::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 {
-    PaintUpdateSkin(m_hWnd, m_skin, true);
+    PaintUpdateSkin(m_hWnd, &m_skin, true);
     return 0;
 }
 

@@ -21,10 +21,7 @@ CUpdateErrorDlg::CUpdateErrorDlg() : m_hFont(nullptr), m_hBoldFont(nullptr) {}
 
 CUpdateErrorDlg::~CUpdateErrorDlg()
 {
-    if (m_hFont)
-        DeleteObject(m_hFont);
-    if (m_hBoldFont)
-        DeleteObject(m_hBoldFont);
+    DeleteUpdateFonts(m_hFont, m_hBoldFont);
 }
 
 LRESULT CUpdateErrorDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
@@ -60,7 +57,7 @@ LRESULT CUpdateErrorDlg::OnLink(UINT, WPARAM, LPARAM, BOOL&)
 
 LRESULT CUpdateErrorDlg::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 {
-    PaintUpdateSkin(m_hWnd, m_skin, true);
+    PaintUpdateSkin(m_hWnd, &m_skin, true);
     return 0;
 }
 

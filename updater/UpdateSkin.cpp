@@ -64,7 +64,7 @@ void SetUpUpdateSkin(CSWindow& skin, HWND hwnd, HFONT& normal, HFONT& bold,
     root->SetVisible(TRUE, TRUE);
 }
 
-void PaintUpdateSkin(HWND hwnd, CSWindow& skin, bool transparent)
+void PaintUpdateSkin(HWND hwnd, CSWindow* skin, bool transparent)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -76,7 +76,8 @@ void PaintUpdateSkin(HWND hwnd, CSWindow& skin, bool transparent)
         HGDIOBJ old = SelectObject(memory, bitmap);
         if (transparent)
             SetBkMode(memory, TRANSPARENT);
-        skin.Draw(memory);
+        if (skin)
+            skin->Draw(memory);
         BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
         SelectObject(memory, old);
     }
@@ -85,4 +86,20 @@ void PaintUpdateSkin(HWND hwnd, CSWindow& skin, bool transparent)
     if (memory)
         DeleteDC(memory);
     EndPaint(hwnd, &ps);
+}
+
+void CreateUpdateSeparator(CTImage& separator, CTContainer* root, int width)
+{
+    separator.Create(root, 0xF4000010, 0, 0, 30, width, 1, 0);
+    wchar_t path[MAX_PATH];
+    if (UpdatePicturePath(path, L"ls2.png"))
+        separator.SetImage(path);
+}
+
+void DeleteUpdateFonts(HFONT normal, HFONT bold)
+{
+    if (normal)
+        DeleteObject(normal);
+    if (bold)
+        DeleteObject(bold);
 }

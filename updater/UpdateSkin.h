@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "Image.h"
 #include "SWindow.h"
 
 // What the updater's windows share: where their pictures are, the fonts and the skin set-up
@@ -23,8 +24,15 @@ void SetUpUpdateSkin(CSWindow& skin, HWND hwnd, HFONT& normal, HFONT& bold,
                      const wchar_t* backPicture, bool stretch, int height, const wchar_t* caption);
 
 // Draws the skin into a memory bitmap of the client size and copies it to the window, between
-// BeginPaint and EndPaint. `transparent` sets the transparent background mode first.
-void PaintUpdateSkin(HWND hwnd, CSWindow& skin, bool transparent);
+// BeginPaint and EndPaint. `transparent` sets the transparent background mode first. Without a
+// skin the blank bitmap is copied.
+void PaintUpdateSkin(HWND hwnd, CSWindow* skin, bool transparent);
+
+// The separator under the caption: a one-pixel line across the client width at y 30.
+void CreateUpdateSeparator(CTImage& separator, CTContainer* root, int width);
+
+// Deletes the two fonts of a window.
+void DeleteUpdateFonts(HFONT normal, HFONT bold);
 
 // The update window's private messages, posted by the download thread.
 #define WM_UPDATE_PROGRESS (WM_USER + 100)

@@ -49,10 +49,7 @@ CUpdateWindow::~CUpdateWindow()
     if (g_pUpdateWindow == this)
         g_pUpdateWindow = nullptr;
     DeleteCriticalSection(&m_lock);
-    if (m_hFont)
-        DeleteObject(m_hFont);
-    if (m_hBoldFont)
-        DeleteObject(m_hBoldFont);
+    DeleteUpdateFonts(m_hFont, m_hBoldFont);
 }
 
 void CUpdateWindow::SetCancelled()
@@ -78,9 +75,7 @@ LRESULT CUpdateWindow::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     CTContainer* root = m_skin.GetContainer();
     wchar_t path[MAX_PATH];
 
-    m_separator.Create(root, 0xF4000010, 0, 0, 30, client.right, 1, 0);
-    if (UpdatePicturePath(path, L"ls2.png"))
-        m_separator.SetImage(path);
+    CreateUpdateSeparator(m_separator, root, client.right);
     struct Label {
         CTStatic& view;
         int x, y, cx, cy;
@@ -133,7 +128,7 @@ LRESULT CUpdateWindow::OnSize(UINT, WPARAM, LPARAM, BOOL&)
 
 LRESULT CUpdateWindow::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 {
-    PaintUpdateSkin(m_hWnd, m_skin, false);
+    PaintUpdateSkin(m_hWnd, &m_skin, false);
     return 0;
 }
 

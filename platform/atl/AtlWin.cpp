@@ -109,7 +109,7 @@ LRESULT CALLBACK CWindowImplRoot::WindowProc(HWND hwnd, UINT message, WPARAM wPa
     return result;
 }
 
-bool CWindowImplRoot::RegisterClassOnce(const wchar_t* className)
+bool AtlRegisterClass(const wchar_t* className, WNDPROC proc)
 {
     const HINSTANCE instance = AtlModuleInstance();
     WNDCLASSEXW wc = {};
@@ -118,7 +118,7 @@ bool CWindowImplRoot::RegisterClassOnce(const wchar_t* className)
         return true;
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
+    wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -129,7 +129,7 @@ bool CWindowImplRoot::RegisterClassOnce(const wchar_t* className)
 HWND CWindowImplRoot::CreateImpl(const wchar_t* className, HWND parent, const RECT& rect,
                                  const wchar_t* title, DWORD style, DWORD exStyle, UINT id)
 {
-    if (m_hWnd || !RegisterClassOnce(className))
+    if (m_hWnd || !AtlRegisterClass(className, WindowProc))
         return nullptr;
     t_creating = this;
     HWND hwnd =

@@ -21,6 +21,10 @@ template <class T> struct CMessageMapEntry {
 // window classes are registered there and dialog templates are loaded from it.
 HINSTANCE AtlModuleInstance();
 
+// Registers a window class of this module once (double clicks, arrow cursor, window colour);
+// true when it exists.
+bool AtlRegisterClass(const wchar_t* className, WNDPROC proc);
+
 // Moves the window to the centre of `reference`, or (NULL) of its owner when the owner is
 // visible and not minimized, else of its monitor's work area; a child window centres in its
 // parent. A window given as its own reference stays where it is. The result is kept inside the work
@@ -77,8 +81,6 @@ protected:
 
     // The procedure every window of this layer's classes starts with and keeps.
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    // Registers a window class of this layer once per module.
-    static bool RegisterClassOnce(const wchar_t* className);
     HWND CreateImpl(const wchar_t* className, HWND parent, const RECT& rect, const wchar_t* title,
                     DWORD style, DWORD exStyle, UINT id);
 };

@@ -244,20 +244,8 @@ LRESULT CALLBACK AxHostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 BOOL AtlAxWinInit()
 {
-    const HINSTANCE instance = AtlModuleInstance();
     for (const wchar_t* name : kHostClasses) {
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof wc;
-        if (GetClassInfoExW(instance, name, &wc))
-            continue;
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = AxHostProc;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = name;
-        if (!RegisterClassExW(&wc))
+        if (!AtlRegisterClass(name, AxHostProc))
             return FALSE;
     }
     return TRUE;
