@@ -62,9 +62,12 @@ int ExtractPackage(const char* packagePath, const wchar_t* folder)
 LRESULT CUpdateWindow::OnInstall(UINT, WPARAM, LPARAM, BOOL&)
 {
     ShowWindow(SW_HIDE);
-    // Without the answer the starter would not know: nothing is installed.
-    if (!WriteUpdateAnswer("install"))
+    // Without the answer the starter would not know: nothing is installed and the run ends.
+    if (!WriteUpdateAnswer("install")) {
+        WaitForThread(2000);
+        EndWindow();
         return 0;
+    }
     while (FindMainProgramProcess())
         Sleep(100);
 

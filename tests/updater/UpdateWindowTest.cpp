@@ -215,6 +215,24 @@ TEST_F(UpdateWindowTest, NoinstallThatCannotBeWrittenKeepsTheWindow)
     EXPECT_EQ(1, window->IsCancelled());
 }
 
+TEST_F(UpdateWindowTest, InstallThatCannotBeAnsweredEndsTheRunWithoutInstalling)
+{
+    const std::wstring package = kvtest::ProgramDir() + L"unanswered-install.zip";
+    ASSERT_TRUE(kvtest::WriteFileBytes(package, "not unpacked"));
+    window->m_strPackagePath = std::string(package.begin(), package.end());
+    window->SetCancelled(); // lets the stand-in end
+    const HANDLE old = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, INVALID_HANDLE_VALUE);
+    PostMessageW(hwnd, WM_UPDATE_INSTALL, 0, 0);
+    const bool ended = PumpUntilQuit(5000);
+    SetStdHandle(STD_OUTPUT_HANDLE, old);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(IsWindow(hwnd));
+    // The package is neither unpacked nor deleted.
+    EXPECT_EQ("not unpacked", kvtest::ReadFileBytes(package));
+    DeleteFileW(package.c_str());
+}
+
 TEST_F(UpdateWindowTest, FailureSetsTheFlagAndWritesNothing)
 {
     StdoutPipe out;

@@ -264,6 +264,22 @@ TEST(Zip, EmptyDamagedAndEncryptedPackages)
     EXPECT_EQ("plain", kvtest::ReadFileBytes(install.folder + L"plain.txt"));
 }
 
+TEST(Zip, LockedFileKeepsItsOldVersionAndIsReported)
+{
+    Install install(L"zip-locked");
+    const std::wstring locked = install.folder + L"locked.dll";
+    ASSERT_TRUE(kvtest::WriteFileBytes(locked, "old"));
+    ASSERT_TRUE(WriteZip(install.package, {{"locked.dll", "new"}, {"free.txt", "free"}}));
+    HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hold);
+    EXPECT_EQ(1, install.Extract());
+    CloseHandle(hold);
+    EXPECT_EQ("old", kvtest::ReadFileBytes(locked));
+    EXPECT_EQ("free", kvtest::ReadFileBytes(install.folder + L"free.txt"));
+    // No piece of the new version is left behind.
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((locked + L".kvpart").c_str()));
+}
+
 TEST(Zip, HandlesAndIndexesAreChecked)
 {
     Install install(L"zip-args");
