@@ -13,7 +13,7 @@ flock 9
 PKGS=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
       libc6:i386 wine wine64 libwine-dev xvfb xauth x11-apps cmake ninja-build googletest
       dpkg-dev libboost1.81-tools-dev fonts-wqy-microhei imagemagick python3 ca-certificates
-      locales ccache)
+      locales ccache curl unzip)
 
 need=()
 for p in "${PKGS[@]}"; do

@@ -72,5 +72,4 @@ private:
     HWND m_windows[kMaxWindows];
 };
 
-// Registers the window class "AtlAxWin" that hosts ActiveX controls named by their window text.
-BOOL AtlAxWinInit();
+#include "AtlAxHost.h"

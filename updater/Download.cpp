@@ -1,0 +1,243 @@
+#include <winsock2.h>
+
+#include "Download.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "UpdateWindow.h"
+
+LPTHREAD_START_ROUTINE g_pfnDownloadThreadProc = DownloadThreadProc;
+DWORD g_dwRetryDelayMs = 1000;
+
+namespace {
+
+const int kMaxRetries = 10;
+// A transfer slower than 1 byte/s for this long has stalled and ends as a failed attempt.
+const long kStallSeconds = 30;
+
+void PostToWindow(CUpdateWindow* window, UINT message, LPARAM lParam = 0)
+{
+    PostMessageW(window->m_hWnd, message, 0, lParam);
+}
+
+// libcurl's progress callback: a cancel aborts the running transfer.
+int OnTransferProgress(void* window, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return IsUpdateCancelled(static_cast<CUpdateWindow*>(window)) ? 1 : 0;
+}
+
+// The options every request shares: the address, HTTP errors as failures (their bodies are
+// never written), the stall limit and the cancel check.
+void SetCommonOptions(CURL* curl, CUpdateWindow* window, const char* url)
+{
+    curl_easy_setopt(curl, CURLOPT_URL, url);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, window);
+}
+
+// One size query; the package size, or 0 when the attempt failed or the server gave none.
+unsigned int QuerySize(CUpdateWindow* window, const char* url)
+{
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return 0;
+    SetCommonOptions(curl, window, url);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_off_t length = -1;
+    const bool ok =
+        curl_easy_perform(curl) == CURLE_OK &&
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK;
+    curl_easy_cleanup(curl);
+    // No length (-1), an empty package and one beyond the 32-bit size field all fail.
+    if (!ok || length <= 0 || length > 0xFFFFFFFFLL)
+        return 0;
+    return static_cast<unsigned int>(length);
+}
+
+// One transfer from the bytes already written; true when libcurl reports success.
+bool TransferFrom(CUpdateWindow* window, const char* url, FILE* file)
+{
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return false;
+    curl_easy_setopt(curl, CURLOPT_HEADER, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(window->m_nWritten));
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnDownloadData);
+    SetCommonOptions(curl, window, url);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return result == CURLE_OK;
+}
+
+// The pause between attempts; false when the update was cancelled meanwhile.
+bool PauseBeforeRetry(CUpdateWindow* window)
+{
+    Sleep(g_dwRetryDelayMs);
+    return !IsUpdateCancelled(window);
+}
+
+// Program folder (ANSI) + file name; false when the name is refused or the path does not fit.
+bool PackagePath(const char* fileName, char (&path)[MAX_PATH])
+{
+    if (!IsValidPackageName(fileName))
+        return false;
+    wchar_t module[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, module, MAX_PATH);
+    wchar_t* slash = n > 0 && n < MAX_PATH ? wcsrchr(module, L'\\') : nullptr;
+    if (!slash)
+        return false;
+    slash[1] = L'\0';
+    const int folder = WideCharToMultiByte(CP_ACP, 0, module, -1, path, MAX_PATH, nullptr, nullptr);
+    if (folder <= 0)
+        return false;
+    const size_t used = static_cast<size_t>(folder) - 1;
+    if (used + strlen(fileName) >= MAX_PATH)
+        return false;
+    strcpy(path + used, fileName);
+    return true;
+}
+
+} // namespace
+
+bool IsValidPackageName(const char* name)
+{
+    if (!name || !name[0] || strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+        return false;
+    for (const char* p = name; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 32 || strchr("<>:\"/\\|?*", c))
+            return false;
+    }
+    const char last = name[strlen(name) - 1];
+    if (last == '.' || last == ' ')
+        return false;
+    // Device names, alone or with an extension.
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+    const char* dot = strchr(name, '.');
+    const size_t stem = dot ? static_cast<size_t>(dot - name) : strlen(name);
+    for (const char* device : kDevices) {
+        if (stem == 3 && _strnicmp(name, device, 3) == 0)
+            return false;
+    }
+    if (stem == 4 && (_strnicmp(name, "COM", 3) == 0 || _strnicmp(name, "LPT", 3) == 0) &&
+        name[3] >= '1' && name[3] <= '9')
+        return false;
+    return true;
+}
+
+int IsUpdateCancelled(CUpdateWindow* window)
+{
+    return window->IsCancelled();
+}
+
+void ShowUpdateFinished()
+{
+    MessageBoxW(g_pUpdateWindow ? g_pUpdateWindow->m_hWnd : nullptr,
+                L"Korvel已完成更新！点击\"确定\"重启程序！", L"提示", MB_OK);
+}
+
+size_t OnDownloadData(void* data, size_t size, size_t count, void* file)
+{
+    CUpdateWindow* window = g_pUpdateWindow;
+    window->m_nRetry = 0;
+    const size_t n = fwrite(data, size, count, static_cast<FILE*>(file));
+    window->m_nWritten += static_cast<unsigned int>(n * size);
+    const int percent = static_cast<int>(
+        static_cast<float>(static_cast<double>(window->m_nWritten) / window->m_nFileSize * 100.0));
+    PostToWindow(window, WM_UPDATE_PROGRESS, percent);
+    return n;
+}
+
+DWORD WINAPI DownloadThreadProc(LPVOID argument)
+{
+    CUpdateWindow* window = static_cast<CUpdateWindow*>(argument);
+    if (!window)
+        return 0;
+    // Name lookups need Windows Sockets; the run's WSACleanup balances this.
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    curl_global_init(CURL_GLOBAL_ALL);
+    if (!gethostbyname(window->m_szHost)) {
+        PostToWindow(window, WM_UPDATE_FAILED);
+        return 0;
+    }
+    DownloadPackage(window, window->m_szUrl, window->m_szFileName);
+    return 0;
+}
+
+void DownloadPackage(CUpdateWindow* window, const char* url, const char* fileName)
+{
+    if (IsUpdateCancelled(window))
+        return;
+    char path[MAX_PATH];
+    if (!PackagePath(fileName, path)) {
+        PostToWindow(window, WM_UPDATE_FAILED);
+        return;
+    }
+    if (FILE* old = fopen(path, "rb")) {
+        fclose(old);
+        if (window->m_nWritten == 0)
+            DeleteFileA(path);
+    }
+
+    for (int retry = 0;; ++retry) {
+        if (IsUpdateCancelled(window))
+            return;
+        window->m_nFileSize = QuerySize(window, url);
+        if (window->m_nFileSize != 0)
+            break;
+        if (retry == kMaxRetries) {
+            PostToWindow(window, WM_UPDATE_FAILED);
+            return;
+        }
+        if (!PauseBeforeRetry(window))
+            return;
+    }
+
+    FILE* file = fopen(path, "wb");
+    if (!file) {
+        PostToWindow(window, WM_UPDATE_FAILED);
+        return;
+    }
+    window->m_nRetry = 0;
+    bool complete = false;
+    while (!IsUpdateCancelled(window)) {
+        const unsigned int before = window->m_nWritten;
+        // A transfer that succeeds without a byte counts as failed: it would repeat for ever.
+        if (TransferFrom(window, url, file) && window->m_nWritten != before) {
+            window->m_nRetry = 0;
+            // Complete only with every byte; more than announced cannot be trusted.
+            if (window->m_nWritten >= window->m_nFileSize) {
+                complete = window->m_nWritten == window->m_nFileSize;
+                break;
+            }
+        } else {
+            if (window->m_nRetry == kMaxRetries)
+                break;
+            ++window->m_nRetry;
+            if (!PauseBeforeRetry(window))
+                break;
+        }
+    }
+    const bool closed = fclose(file) == 0;
+
+    if (complete && closed) {
+        window->m_strPackagePath = path;
+        ShowUpdateFinished();
+        PostToWindow(window, WM_UPDATE_INSTALL);
+    } else {
+        PostToWindow(window, WM_UPDATE_FAILED);
+    }
+}
