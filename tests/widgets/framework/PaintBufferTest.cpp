@@ -147,9 +147,12 @@ TEST(PaintBuffer, PartialRepaintMatchesAFullRepaint)
         PaintedWindow w;
         const RECT client = w.Client();
         ASSERT_GT(w.paints, 0);
+        for (int d : w.AllDraws())
+            EXPECT_GT(d, 0) << "the first paint draws every view";
+        // The system may still expose parts of a window just shown: let that settle first.
+        w.host.Pump();
+        ValidateRect(w.host.hwnd(), nullptr);
         const std::vector<int> before = w.AllDraws();
-        for (int d : before)
-            EXPECT_EQ(d, before[0]) << "the first paint draws every view";
 
         c.change(w.views[c.view]);
         UpdateWindow(w.host.hwnd());
