@@ -19,6 +19,8 @@ CCheckTreeSetNode::CCheckTreeSetNode()
 
 CCheckTreeSetNode::~CCheckTreeSetNode()
 {
+    for (auto& grey : m_greyAvatars)
+        delete grey.second;
     delete m_pExpandImage;
     delete m_pPlusImage;
     delete m_pSpecialImage;

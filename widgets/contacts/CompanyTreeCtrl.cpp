@@ -19,6 +19,8 @@ CCompanyTreeSetNode::CCompanyTreeSetNode()
 
 CCompanyTreeSetNode::~CCompanyTreeSetNode()
 {
+    for (auto& grey : m_greyAvatars)
+        delete grey.second;
     delete m_pExpandImage;
     delete m_pSpecialImage;
     delete m_pHeadBorderImage;

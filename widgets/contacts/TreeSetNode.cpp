@@ -67,6 +67,8 @@ CTreeSetNode::CTreeSetNode()
 
 CTreeSetNode::~CTreeSetNode()
 {
+    for (auto& grey : m_greyAvatars)
+        delete grey.second;
     delete m_pExpandImage;
     delete m_pSpecialImage;
     delete m_pHeadBorderImage;

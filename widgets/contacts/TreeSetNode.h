@@ -44,8 +44,10 @@ protected:
     int m_nNodeType;
     CxImage* m_pStateImage; // kept for the layout: overlays come from one shared cache
     CString m_modulePath;
-    // Our own bookkeeping: whether every row sits in its slot since the last layout, and the
-    // row flags that may be set on some record, so hit tests and clears need not walk them all.
+    // Our own bookkeeping: whether every row sits in its slot since the last layout, the row
+    // flags that may be set on some record (so hit tests and clears need not walk them all),
+    // and the grey copies of the offline rows' avatars drawn so far.
     BYTE m_byRowsPlaced;
     BYTE m_byRowFlags;
+    TreeGreyCache m_greyAvatars;
 };

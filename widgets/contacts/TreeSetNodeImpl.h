@@ -482,7 +482,7 @@ template <class G, class R> int TTreeSetNode<G, R>::UpdateNodePicInfo(int id, co
     if (i < 0 || !path)
         return 0;
     R* record = Self().m_records[static_cast<size_t>(i)];
-    delete record->pHeadImage;
+    FreeAvatar(record);
     ViewCopyText(record->szHeadPath, path, 260);
     record->pHeadImage = new (std::nothrow) CxImage;
     ViewLoadPng(record->pHeadImage, record->szHeadPath);
@@ -686,8 +686,20 @@ template <class G, class R> void TTreeSetNode<G, R>::FreeRecord(R* record)
     // A flashing record that goes must not leave the group's title blinking.
     if (record->byFlags & TREENODE_FLASH)
         ClearFlashBit(record);
-    delete record->pHeadImage;
+    FreeAvatar(record);
     delete record;
+}
+
+template <class G, class R> void TTreeSetNode<G, R>::FreeAvatar(R* record)
+{
+    auto& greys = Self().m_greyAvatars;
+    auto grey = greys.find(record->pHeadImage);
+    if (grey != greys.end()) {
+        delete grey->second;
+        greys.erase(grey);
+    }
+    delete record->pHeadImage;
+    record->pHeadImage = nullptr;
 }
 
 template <class G, class R> int TTreeSetNode<G, R>::DeleteNode(int id)
@@ -901,9 +913,13 @@ template <class G, class R> void TTreeSetNode<G, R>::DrawAvatar(HDC hdc, R* reco
         ViewClip clip(hdc, shape);
         const int status = record->byStatus;
         if (TreeIsOffline(status)) {
-            CxImage grey;
-            if (record->pHeadImage->IsValid() && record->pHeadImage->GrayScale(&grey))
-                ViewDrawPicture(&grey, hdc, box.left, box.top, s - 1, s - 1, true);
+            // Made once per avatar: a paint of thousands of offline rows stays cheap.
+            const CxImage* grey = nullptr;
+            if (record->pHeadImage->IsValid()) {
+                CxImage*& cached = g.m_greyAvatars[record->pHeadImage];
+                grey = ViewGreyCopy(record->pHeadImage, &cached);
+            }
+            ViewDrawPicture(grey, hdc, box.left, box.top, s - 1, s - 1, true);
         } else {
             ViewDrawPicture(record->pHeadImage, hdc, box.left, box.top, s - 1, s - 1, true);
             if (const CxImage* overlay = TreeStatusOverlay(g.m_modulePath, status)) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "AtlString.h"
@@ -9,6 +10,10 @@
 #include "WexelApi.h"
 
 class CxImage;
+
+// Grey copies of avatar pictures, by the picture they were made from (owned by the cache's
+// holder, which frees them with the picture).
+using TreeGreyCache = std::unordered_map<const CxImage*, CxImage*>;
 
 // The time stamp of a row of a special group, as the row shows it: "%02d:%02d" (hour, minute)
 // when year, month and day are today's in local time, else "%02d-%02d" (month, day).
@@ -107,6 +112,8 @@ protected:
     void Move(int from, int to);
     void FreeRecord(Record* record);
     void ClearFlashBit(Record* record);
+    // Deletes the record's avatar picture and its grey copy.
+    void FreeAvatar(Record* record);
     // Title from the original text and the two counts, then (nested) the ancestors' titles.
     void BuildTitle();
     // Sets the flag on the record under pt only; returns that record's index or -1.

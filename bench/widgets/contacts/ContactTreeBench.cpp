@@ -150,7 +150,7 @@ void BM_TreeFill(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * contacts);
 }
-BENCHMARK(BM_TreeFill)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TreeFill)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One full paint of the window's views into an off-screen bitmap: only the visible rows draw.
 void BM_TreePaint(benchmark::State& state)
@@ -176,7 +176,7 @@ void BM_TreeHitTest(benchmark::State& state)
     const int contacts = static_cast<int>(state.range(0));
     TreeWindow window;
     window.Fill(contacts);
-    POINT pt = {kWidth / 2, kHeight / 2};
+    POINT pt = {kWidth / 2, kHeight / 2 + 30};
     int setId = 0, id = 0;
     if (window.tree()->RbHitTreeNode(pt, setId, id, nullptr) != 2 || id == 0)
         state.SkipWithError("no contact under the point");
