@@ -19,13 +19,7 @@ CCheckTreeSetNode::CCheckTreeSetNode()
 
 CCheckTreeSetNode::~CCheckTreeSetNode()
 {
-    for (auto& grey : m_greyAvatars)
-        delete grey.second;
-    delete m_pExpandImage;
-    delete m_pPlusImage;
-    delete m_pSpecialImage;
-    delete m_pHeadBorderImage;
-    delete m_pStateImage;
+    FreePictures();
 }
 
 int CCheckTreeSetNode::SetNodeHeight(bool tall)

@@ -19,12 +19,7 @@ CCompanyTreeSetNode::CCompanyTreeSetNode()
 
 CCompanyTreeSetNode::~CCompanyTreeSetNode()
 {
-    for (auto& grey : m_greyAvatars)
-        delete grey.second;
-    delete m_pExpandImage;
-    delete m_pSpecialImage;
-    delete m_pHeadBorderImage;
-    delete m_pStateImage;
+    FreePictures();
 }
 
 int CCompanyTreeSetNode::SetNodeHeight(bool tall)

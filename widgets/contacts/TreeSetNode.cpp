@@ -67,10 +67,5 @@ CTreeSetNode::CTreeSetNode()
 
 CTreeSetNode::~CTreeSetNode()
 {
-    for (auto& grey : m_greyAvatars)
-        delete grey.second;
-    delete m_pExpandImage;
-    delete m_pSpecialImage;
-    delete m_pHeadBorderImage;
-    delete m_pStateImage;
+    FreePictures();
 }

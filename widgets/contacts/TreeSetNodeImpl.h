@@ -690,6 +690,20 @@ template <class G, class R> void TTreeSetNode<G, R>::FreeRecord(R* record)
     delete record;
 }
 
+template <class G, class R> void TTreeSetNode<G, R>::FreePictures()
+{
+    G& g = Self();
+    for (auto& grey : g.m_greyAvatars)
+        delete grey.second;
+    g.m_greyAvatars.clear();
+    delete g.m_pExpandImage;
+    delete g.m_pSpecialImage;
+    delete g.m_pHeadBorderImage;
+    delete g.m_pStateImage;
+    if constexpr (G::kPlusButton)
+        delete g.m_pPlusImage;
+}
+
 template <class G, class R> void TTreeSetNode<G, R>::FreeAvatar(R* record)
 {
     auto& greys = Self().m_greyAvatars;

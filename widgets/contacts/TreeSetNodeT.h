@@ -114,6 +114,8 @@ protected:
     void ClearFlashBit(Record* record);
     // Deletes the record's avatar picture and its grey copy.
     void FreeAvatar(Record* record);
+    // The group's own pictures and grey copies, freed by the destructor.
+    void FreePictures();
     // Title from the original text and the two counts, then (nested) the ancestors' titles.
     void BuildTitle();
     // Sets the flag on the record under pt only; returns that record's index or -1.

@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include "Container.h"
+#include "DibCanvas.h"
+#include "PngFixture.h"
 #include "TreeCtrlEx.h"
 
 namespace {
@@ -19,14 +21,6 @@ namespace {
 const int kGroups = 50;
 const int kWidth = 300;
 const int kHeight = 600;
-
-std::wstring ProgramDir()
-{
-    wchar_t path[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir(path, n);
-    return dir.substr(0, dir.find_last_of(L"\\/") + 1);
-}
 
 // Nanoseconds per operation of the benchmarks measured so far, by name and contact count.
 std::map<std::pair<std::string, int>, double>& Figures()
@@ -53,7 +47,7 @@ public:
         m_root.SetRect(0, 0, kWidth, kHeight);
         m_tree = new CTTreeCtrlEx;
         m_tree->Create(&m_root, VSTYLE_DEFAULT | VSTYLE_SCROLL, 0, 0, 0, kWidth, kHeight, 1);
-        m_tree->SetModulePath(ProgramDir().c_str());
+        m_tree->SetModulePath(kvtest::ProgramDir().c_str());
         m_font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                              DEFAULT_PITCH, L"微软雅黑");
@@ -72,8 +66,8 @@ public:
     // contacts records in kGroups expanded groups; record ids 1 to contacts, every fifth offline.
     void Fill(int contacts)
     {
-        const std::wstring border = ProgramDir() + L"skin\\main2\\head\\border.png";
-        const std::wstring head = ProgramDir() + L"skin\\main2\\head\\1.png";
+        const std::wstring border = kvtest::ProgramDir() + L"skin\\main2\\head\\border.png";
+        const std::wstring head = kvtest::ProgramDir() + L"skin\\main2\\head\\1.png";
         for (int g = 0; g < kGroups; ++g) {
             CTreeSetNode* group = m_tree->CreateSetNode(g + 1, 0);
             group->SetNodeText(L"客户分组");
@@ -104,38 +98,6 @@ private:
     CTTreeCtrlEx* m_tree = nullptr;
 };
 
-// A 32-bit off-screen bitmap the size of the window.
-class Canvas {
-public:
-    Canvas()
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = kWidth;
-        bi.bmiHeader.biHeight = -kHeight;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        m_dc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_old = SelectObject(m_dc, m_bitmap);
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    HDC dc() const { return m_dc; }
-
-private:
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-};
-
 void BM_TreeFill(benchmark::State& state)
 {
     const int contacts = static_cast<int>(state.range(0));
@@ -158,13 +120,13 @@ void BM_TreePaint(benchmark::State& state)
     const int contacts = static_cast<int>(state.range(0));
     TreeWindow window;
     window.Fill(contacts);
-    Canvas canvas;
-    window.root().Draw(canvas.dc());
+    kvtest::DibCanvas canvas(kWidth, kHeight);
+    window.root().Draw(canvas.hdc());
     LARGE_INTEGER f, a, b;
     QueryPerformanceFrequency(&f);
     QueryPerformanceCounter(&a);
     for (auto _ : state)
-        window.root().Draw(canvas.dc());
+        window.root().Draw(canvas.hdc());
     QueryPerformanceCounter(&b);
     Note(state, "paint", contacts, (b.QuadPart - a.QuadPart) * 1e9 / f.QuadPart);
 }
