@@ -1,7 +1,6 @@
 """Pictures of the node-view tree, the list box and the conversation list.
 
-res/105.png (resource PNG 105 of the widget library) is 18 x 9: two 9 x 9 chevrons, pointing
-down (an expanded group) and pointing right (a collapsed group).
+The group glyphs (resource PNG 105) are drawn with the grouped trees' pictures.
 
 contacts/presence.png is the presence strip: eight 11 x 11 cells stacked vertically, cell k for
 the presence values whose highest bit is bit k (0 offline, 1 invisible, 2 online, 3 busy, 4 away,
@@ -29,16 +28,6 @@ PRESENCE = [
     (0x2E, 0x8B, 0xE0, 255),  # on the phone
     (0x8E, 0x4C, 0xC8, 255),  # meeting
 ]
-
-
-def chevrons():
-    c = Canvas(18, 9)
-    # Down: a V in the left cell; right: a > in the right cell.
-    c.line(1.5, 3.0, 4.5, 6.0, CHEVRON, 1.4)
-    c.line(4.5, 6.0, 7.5, 3.0, CHEVRON, 1.4)
-    c.line(12.0, 1.5, 15.0, 4.5, CHEVRON, 1.4)
-    c.line(15.0, 4.5, 12.0, 7.5, CHEVRON, 1.4)
-    return c
 
 
 def presence():
@@ -108,7 +97,6 @@ def tile(top, bottom):
 
 
 PICTURES = {
-    "res/105.png": chevrons,
     "skin/main2/contacts/presence.png": presence,
     "skin/main2/contacts/close.png": close_marks,
     "skin/main2/contacts/badge.png": badge,
