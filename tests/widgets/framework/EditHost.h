@@ -1,0 +1,160 @@
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RecordingWindow.h"
+#include "ViewHost.h"
+
+namespace edittest {
+
+// What the edit views report to their host window, besides the private messages.
+inline bool EditReports(UINT msg)
+{
+    return kvtest::RecordingWindow::DefaultFilter(msg) || msg == WM_KILLFOCUS ||
+           msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR || msg == WM_LBUTTONDOWN ||
+           msg == WM_RBUTTONUP;
+}
+
+// A hidden host window with a root container (ViewHost) whose posted messages are recorded
+// here, whatever they are. Keys are typed into the focused native control the way a person's
+// typing arrives: WM_KEYDOWN (translated into WM_CHAR by the message loop), then WM_KEYUP; text
+// arrives as WM_CHAR, as an input method delivers it.
+struct EditHost : viewtest::ViewHost {
+    std::vector<kvtest::Msg> posted;
+
+    // Dispatches the thread's queue, keeping what was posted to the host.
+    void Pump()
+    {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            // The reports posted to the host are not keystrokes: only what is typed into a
+            // control is translated into characters.
+            if (m.hwnd == host.hwnd()) {
+                if (EditReports(m.message))
+                    posted.push_back({m.message, m.wParam, m.lParam, true});
+            } else {
+                TranslateMessage(&m);
+            }
+            DispatchMessageW(&m);
+        }
+    }
+    void Clear()
+    {
+        Pump();
+        posted.clear();
+    }
+    // Presses and releases a key in the focused window.
+    void Key(UINT vk)
+    {
+        HWND target = GetFocus();
+        PostMessageW(target, WM_KEYDOWN, vk, 1);
+        Pump();
+        if (IsWindow(target))
+            PostMessageW(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
+        Pump();
+    }
+    void Type(const std::wstring& text)
+    {
+        for (wchar_t ch : text) {
+            PostMessageW(GetFocus(), WM_CHAR, ch, 1);
+            Pump();
+        }
+    }
+    // The recorded posted messages compared with a table, then forgotten.
+    ::testing::AssertionResult PostedMatch(const std::vector<kvtest::Expect>& expected)
+    {
+        Pump();
+        std::vector<kvtest::Msg> got;
+        got.swap(posted);
+        auto failure = [&]() {
+            auto r = ::testing::AssertionFailure();
+            r << "posted:";
+            for (const kvtest::Msg& m : got)
+                r << "\n  " << kvtest::RecordingWindow::Describe(m);
+            return r;
+        };
+        if (got.size() != expected.size())
+            return failure() << "\nexpected " << expected.size() << " messages";
+        size_t i = 0;
+        for (const kvtest::Expect& e : expected) {
+            const kvtest::Msg& m = got[i++];
+            if (m.msg != e.msg ||
+                (e.wParam != static_cast<WPARAM>(kvtest::Expect::kAny) && m.wParam != e.wParam) ||
+                (e.lParam != kvtest::Expect::kAny && m.lParam != e.lParam))
+                return failure() << "\nmismatch at " << (i - 1);
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// The clipboard is shared by every program on the display: tests that use it take turns.
+struct ClipboardTurn {
+    ClipboardTurn() : mutex(CreateMutexW(nullptr, FALSE, L"Local\\kvtest-clipboard"))
+    {
+        if (mutex)
+            WaitForSingleObject(mutex, 100000);
+    }
+    ~ClipboardTurn()
+    {
+        if (mutex) {
+            ReleaseMutex(mutex);
+            CloseHandle(mutex);
+        }
+    }
+    ClipboardTurn(const ClipboardTurn&) = delete;
+    ClipboardTurn& operator=(const ClipboardTurn&) = delete;
+    HANDLE mutex;
+};
+
+inline void PutClipboardText(HWND owner, const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(GlobalLock(block), text.c_str(), bytes);
+    GlobalUnlock(block);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+}
+
+inline std::wstring ClipboardUnicode()
+{
+    std::wstring out;
+    if (!OpenClipboard(nullptr))
+        return L"<closed>";
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        out = static_cast<const wchar_t*>(GlobalLock(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return out;
+}
+
+inline std::string ClipboardAnsi()
+{
+    std::string out;
+    if (!OpenClipboard(nullptr))
+        return "<closed>";
+    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+        out = static_cast<const char*>(GlobalLock(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return out;
+}
+
+inline std::wstring WindowText(HWND hwnd)
+{
+    wchar_t buffer[4096] = {};
+    GetWindowTextW(hwnd, buffer, 4096);
+    return buffer;
+}
+
+} // namespace edittest
