@@ -146,8 +146,8 @@ void CTBEdit::DestroyNative()
 void CTBEdit::ToolTipOff()
 {
     ActivateToolTip(0, 0, 0);
-    ModifyStyle(VSTYLE_TOOLTIP, 0);
-    m_szToolTip[0] = L'\0';
+    // An empty text also clears VSTYLE_TOOLTIP.
+    SetToolTip(L"");
 }
 
 void CTBEdit::ClearLines()

@@ -522,6 +522,13 @@ void CTComboBox::ShowEditWindow()
     ::SetFocus(control);
 }
 
+void CTComboBox::ToolTipOff()
+{
+    ActivateToolTip(0, 0, 0);
+    // An empty text also clears VSTYLE_TOOLTIP.
+    SetToolTip(L"");
+}
+
 int CTComboBox::Fire(CTView*, UINT message, WPARAM wParam, LPARAM)
 {
     const HWND control = EditControl(m_edit);
@@ -531,9 +538,7 @@ int CTComboBox::Fire(CTView*, UINT message, WPARAM wParam, LPARAM)
         ModifyState(CBSTATE_EDITING, 0, 1);
         return 0;
     case WM_KILLFOCUS:
-        ActivateToolTip(0, 0, 0);
-        ModifyStyle(VSTYLE_TOOLTIP, 0);
-        m_szToolTip[0] = L'\0';
+        ToolTipOff();
         EditDestroyControl(m_edit);
         return 0;
     case WM_KEYDOWN:
@@ -543,9 +548,7 @@ int CTComboBox::Fire(CTView*, UINT message, WPARAM wParam, LPARAM)
             PostMessageW(m_hWnd, WM_VIEW_TABKEY, m_wId, 0);
         return 0;
     case WM_CHAR: {
-        ActivateToolTip(0, 0, 0);
-        ModifyStyle(VSTYLE_TOOLTIP, 0);
-        m_szToolTip[0] = L'\0';
+        ToolTipOff();
         ::GetWindowTextW(control, m_szText, 2048);
         const size_t n = wcslen(m_szText);
         if (wParam == VK_BACK) {

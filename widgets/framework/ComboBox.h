@@ -171,6 +171,7 @@ private:
     // Right edge of the text: the arrow's left edge with CBSTYLE_RIGHTARROW, else the left edge.
     int TextRight(const RECT& r);
     void DrawBoxText(HDC hdc, int left, COLORREF editableColor);
+    void ToolTipOff();
 
     friend class CSDropDownList;
 

@@ -6,6 +6,7 @@
 
 #include "BEdit.h"
 #include "DibCanvas.h"
+#include "EditHost.h"
 #include "PngFixture.h"
 #include "RecordingWindow.h"
 #include "SWindow.h"
@@ -308,20 +309,10 @@ TEST_F(BEditDrawTest, MultiLineDrawsCapturedLines)
 // The screenshot: focused and unfocused edit views in a skinned window.
 TEST(BEditScreenshot, EditViews)
 {
-    kvtest::RecordingWindow host(kvtest::RecordingWindow::DefaultFilter,
-                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{120, 120, 520, 520});
-    CSWindow skin;
-    skin.SubclassWindow(host.hwnd());
-    host.Pump();
-    const std::wstring skinDir = kvtest::ProgramDir() + L"skin\\main2\\";
-    skin.GetCaptionBar()->SetImage((skinDir + L"caption.png").c_str());
-    skin.GetCaptionBar()->SetText(L"编辑框 Edit views");
-    LOGFONTW lf = {};
-    lf.lfHeight = -13;
-    lstrcpynW(lf.lfFaceName, L"宋体", LF_FACESIZE);
-    HFONT font = CreateFontIndirectW(&lf);
-    skin.SetBackColor(RGB(0xF4, 0xF6, 0xF9));
-    CTContainer* root = skin.GetContainer();
+    edittest::SkinnedShot shot(L"编辑框 Edit views", RECT{120, 120, 520, 520});
+    HFONT font = shot.font;
+    CTContainer* root = shot.root();
+    const std::wstring skinDir = shot.dir;
     const std::wstring border = skinDir + L"edit_border.png";
     int y = 45;
     auto add = [&](DWORD bits, int height, WORD id) {
@@ -368,19 +359,15 @@ TEST(BEditScreenshot, EditViews)
     focused->SetWindowTextW(L"正在输入 focused: typing");
     focused->SetFocus();
     HWND control = GetFocus();
-    ASSERT_TRUE(IsChild(host.hwnd(), control));
-    // The saved selection of the second box, as a right click leaves it.
+    ASSERT_TRUE(IsChild(shot.host.hwnd(), control));
     SendMessageW(control, EM_SETSEL, 0, 3);
-    host.Pump();
+    shot.host.Pump();
 
-    RECT c;
-    GetClientRect(host.hwnd(), &c);
+    const RECT c = shot.Client();
     kvtest::DibCanvas canvas(c.right, c.bottom, 0xFF000000);
-    ASSERT_EQ(1, skin.Draw(canvas.hdc(), false));
+    ASSERT_EQ(1, shot.skin.Draw(canvas.hdc(), false));
     // The open control paints itself over the frame its view drew.
-    RECT at;
-    GetWindowRect(control, &at);
-    MapWindowPoints(nullptr, host.hwnd(), reinterpret_cast<POINT*>(&at), 2);
+    const RECT at = shot.Place(control);
     POINT old;
     SetViewportOrgEx(canvas.hdc(), at.left, at.top, &old);
     SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.hdc()),
@@ -392,8 +379,6 @@ TEST(BEditScreenshot, EditViews)
     const RECT placeholder = viewtest::FindColour(canvas, 0x9D9D9D, 30, 45, 330, 73);
     EXPECT_FALSE(IsRectEmpty(&placeholder));
     EXPECT_EQ(0xEEEEEEu, canvas.Rgb(40, readOnly->GetRect()->top + 4));
-    root->RemoveAllChildItem();
-    DeleteObject(font);
 }
 
 } // namespace

@@ -128,9 +128,7 @@ TEST_F(BEditTest, ClickOpensTheControlWithCaretOrSelection)
         view.Clear();
         Click(e);
         ASSERT_NE(nullptr, e->Native());
-        DWORD start = 0, end = 0;
-        SendMessageW(e->Native(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
+        const auto [start, end] = edittest::Selection(e->Native());
         EXPECT_EQ(edittest::WindowText(e->Native()), L"hello");
         if (bits) {
             EXPECT_EQ(0u, start);
@@ -294,9 +292,7 @@ TEST_F(BEditTest, PasteOverTheSavedSelection)
     ASSERT_NE(nullptr, e->Native());
     EXPECT_EQ(L"hello 维克塞尔", edittest::WindowText(e->Native()));
     EXPECT_EQ(L"hello 维克塞尔", Stored(e));
-    DWORD start = 0, end = 0;
-    SendMessageW(e->Native(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
+    const auto [start, end] = edittest::Selection(e->Native());
     EXPECT_EQ(10u, start);
     EXPECT_EQ(10u, end);
 }
@@ -375,9 +371,7 @@ TEST_F(BEditTest, SelectAllCommand)
     e->SetWindowTextW(L"abcdef");
     EXPECT_EQ(0, e->DoWithMenuEvent(3));
     ASSERT_NE(nullptr, e->Native());
-    DWORD start = 1, end = 0;
-    SendMessageW(e->Native(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
+    const auto [start, end] = edittest::Selection(e->Native());
     EXPECT_EQ(0u, start);
     EXPECT_EQ(6u, end);
 }

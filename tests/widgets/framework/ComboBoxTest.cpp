@@ -243,21 +243,10 @@ TEST_F(ComboBoxTest, LongItemTextsAreListedCut)
 // in a skinned window.
 TEST(ComboScreenshot, ComboAndPasswordOpen)
 {
-    kvtest::RecordingWindow host(kvtest::RecordingWindow::DefaultFilter,
-                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{140, 140, 540, 480});
-    CSWindow skin;
-    skin.SubclassWindow(host.hwnd());
-    host.Pump();
-    const std::wstring dir = kvtest::ProgramDir() + L"skin\\main2\\";
-    skin.GetCaptionBar()->SetImage((dir + L"caption.png").c_str());
-    skin.GetCaptionBar()->SetText(L"登录 Combo box and password");
-    LOGFONTW lf = {};
-    lf.lfHeight = -13;
-    lstrcpynW(lf.lfFaceName, L"宋体", LF_FACESIZE);
-    HFONT font = CreateFontIndirectW(&lf);
-    skin.SetBackColor(RGB(0xF4, 0xF6, 0xF9));
-    CTContainer* root = skin.GetContainer();
-    root->SetFont(font);
+    edittest::SkinnedShot shot(L"登录 Combo box and password", RECT{140, 140, 540, 480});
+    HFONT font = shot.font;
+    CTContainer* root = shot.root();
+    const std::wstring dir = shot.dir;
 
     auto* box = new CTComboBox;
     box->Create(root, VSTYLE_DEFAULT | CBSTYLE_RIGHTARROW | CBSTYLE_EDIT, 0, 40, 50, 300, 30, 1);
@@ -297,21 +286,18 @@ TEST(ComboScreenshot, ComboAndPasswordOpen)
     styled->SetWindowTextW(L"secret");
 
     // Open the list with a click on the arrow, and hover the second row's delete button.
-    PostMessageW(host.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(325, 65));
-    host.Pump();
+    PostMessageW(shot.host.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(325, 65));
+    shot.host.Pump();
     HWND list = ListWindow(box);
     ASSERT_TRUE(IsWindowVisible(list));
     SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(300 - 32 + 10, 45));
 
-    RECT c;
-    GetClientRect(host.hwnd(), &c);
+    const RECT c = shot.Client();
     kvtest::DibCanvas canvas(c.right, c.bottom, 0xFF000000);
-    ASSERT_EQ(1, skin.Draw(canvas.hdc(), false));
+    ASSERT_EQ(1, shot.skin.Draw(canvas.hdc(), false));
     // The list is a window of its own: paint it as it paints itself, then where it stands
     // over the host.
-    RECT at;
-    GetWindowRect(list, &at);
-    MapWindowPoints(nullptr, host.hwnd(), reinterpret_cast<POINT*>(&at), 2);
+    const RECT at = shot.Place(list);
     const int w = at.right - at.left, h = at.bottom - at.top;
     kvtest::DibCanvas popup(w, h, 0xFFFFFFFF);
     HPEN pen = CreatePen(PS_SOLID, 1, 0xB3B3B3);
@@ -325,8 +311,6 @@ TEST(ComboScreenshot, ComboAndPasswordOpen)
 
     // The hovered row is filled with the list's hover colour.
     EXPECT_EQ(viewtest::Rgb(0xCC8C35), canvas.Rgb(at.left + 20, at.top + 31));
-    root->RemoveAllChildItem();
-    DeleteObject(font);
 }
 
 } // namespace

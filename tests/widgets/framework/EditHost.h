@@ -4,11 +4,13 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "RecordingWindow.h"
+#include "SWindow.h"
 #include "ViewHost.h"
 
 namespace edittest {
@@ -149,6 +151,63 @@ inline std::string ClipboardAnsi()
     CloseClipboard();
     return out;
 }
+
+// The selection of an EDIT control.
+inline std::pair<DWORD, DWORD> Selection(HWND control)
+{
+    DWORD start = 0, end = 0;
+    SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+// A skinned window for the screenshots, hidden so that no other program on the display takes
+// its focus: its caption, a light background and the skin's 13-pixel font.
+struct SkinnedShot {
+    explicit SkinnedShot(const wchar_t* title, RECT rect)
+        : host(kvtest::RecordingWindow::DefaultFilter, WS_OVERLAPPEDWINDOW, rect)
+    {
+        skin.SubclassWindow(host.hwnd());
+        host.Pump();
+        skin.GetCaptionBar()->SetImage((dir + L"caption.png").c_str());
+        skin.GetCaptionBar()->SetText(title);
+        skin.SetBackColor(RGB(0xF4, 0xF6, 0xF9));
+        LOGFONTW lf = {};
+        lf.lfHeight = -13;
+        lstrcpynW(lf.lfFaceName, L"宋体", LF_FACESIZE);
+        font = CreateFontIndirectW(&lf);
+        skin.GetContainer()->SetFont(font);
+    }
+    ~SkinnedShot()
+    {
+        skin.GetContainer()->RemoveAllChildItem();
+        DeleteObject(font);
+    }
+    SkinnedShot(const SkinnedShot&) = delete;
+    SkinnedShot& operator=(const SkinnedShot&) = delete;
+
+    CTContainer* root() { return skin.GetContainer(); }
+    std::wstring Skin(const wchar_t* name) const { return dir + name; }
+    RECT Client() const
+    {
+        RECT c;
+        GetClientRect(host.hwnd(), &c);
+        return c;
+    }
+    // Where a child or popup window stands in the client area.
+    RECT Place(HWND window) const
+    {
+        RECT at;
+        GetWindowRect(window, &at);
+        MapWindowPoints(nullptr, host.hwnd(), reinterpret_cast<POINT*>(&at), 2);
+        return at;
+    }
+
+    const std::wstring dir = kvtest::ProgramDir() + L"skin\\main2\\";
+    kvtest::RecordingWindow host;
+    CSWindow skin;
+    HFONT font = nullptr;
+};
 
 inline std::wstring WindowText(HWND hwnd)
 {
