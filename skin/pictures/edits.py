@@ -96,11 +96,13 @@ def magnifier():
     return c
 
 
-def clear_button(disc):
-    c = Canvas(16, 16)
-    c.disc(8, 8, 7, disc)
-    c.line(5, 5, 11, 11, WHITE, 1.6)
-    c.line(11, 5, 5, 11, WHITE, 1.6)
+def cross_disc(size, disc):
+    """A white cross on a disc of radius 7 in the middle of a size x size picture."""
+    c = Canvas(size, size)
+    m = size // 2
+    c.disc(m, m, 7, disc)
+    c.line(m - 3, m - 3, m + 3, m + 3, WHITE, 1.6)
+    c.line(m + 3, m - 3, m - 3, m + 3, WHITE, 1.6)
     return c
 
 
@@ -115,14 +117,6 @@ def combo_arrow():
         paint(c, x0, 0, x0 + 30, 30,
               lambda px, py, x0=x0: 12 <= py < 17 and abs(px - (x0 + 15)) <= (17 - py) * 1.0,
               (0x55, 0x5A, 0x64, 255))
-    return c
-
-
-def delete_button(disc):
-    c = Canvas(26, 26)
-    c.disc(13, 13, 7, disc)
-    c.line(10, 10, 16, 16, WHITE, 1.6)
-    c.line(16, 10, 10, 16, WHITE, 1.6)
     return c
 
 
@@ -143,10 +137,10 @@ PICTURES = {
     "skin/main2/search_bg.png": lambda: search_face(OUTLINE),
     "skin/main2/search_bg_hover.png": lambda: search_face(BLUE),
     "skin/main2/search_icon.png": magnifier,
-    "skin/main2/search_clear.png": lambda: clear_button((0xB0, 0xB0, 0xB0, 255)),
-    "skin/main2/search_clear_hover.png": lambda: clear_button((0xE0, 0x50, 0x50, 255)),
+    "skin/main2/search_clear.png": lambda: cross_disc(16, (0xB0, 0xB0, 0xB0, 255)),
+    "skin/main2/search_clear_hover.png": lambda: cross_disc(16, (0xE0, 0x50, 0x50, 255)),
     "skin/main2/combo_arrow.png": combo_arrow,
-    "skin/main2/combo_delete.png": lambda: delete_button((0xB0, 0xB0, 0xB0, 255)),
-    "skin/main2/combo_delete_hover.png": lambda: delete_button((0xE0, 0x50, 0x50, 255)),
+    "skin/main2/combo_delete.png": lambda: cross_disc(26, (0xB0, 0xB0, 0xB0, 255)),
+    "skin/main2/combo_delete_hover.png": lambda: cross_disc(26, (0xE0, 0x50, 0x50, 255)),
     "skin/main2/combo_head_border.png": head_ring,
 }
