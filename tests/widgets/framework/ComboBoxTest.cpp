@@ -7,6 +7,7 @@
 
 #include "BEdit.h"
 #include "ComboBox.h"
+#include "CursorTurn.h"
 #include "DibCanvas.h"
 #include "EditHost.h"
 #include "PasswordEdit.h"
@@ -146,6 +147,35 @@ TEST_F(ComboBoxTest, DeleteButtonAndSelectionPosts)
     ReleaseOnList(empty, 20, 50);
     EXPECT_TRUE(view.PostedMatch({}));
     EXPECT_EQ(-1, empty->GetCurSel());
+}
+
+// A close that is not forced is ignored while the cursor is over the list; the focus loss of
+// the box closes the list once the cursor is elsewhere.
+TEST_F(ComboBoxTest, UnforcedCloseWaitsForTheCursorToLeaveTheList)
+{
+    const kvtest::CursorTurn turn;
+    CTComboBox* box = Make(CBSTYLE_RIGHTARROW, 2);
+    ClickArrow();
+    const RECT list = ListRect(box);
+    auto putCursor = [](int x, int y) {
+        SetCursorPos(x, y);
+        for (int i = 0; i < 400; ++i) {
+            POINT now;
+            GetCursorPos(&now);
+            if (now.x == x && now.y == y)
+                return true;
+            Sleep(5);
+        }
+        return false;
+    };
+    ASSERT_TRUE(putCursor(list.left + 20, list.top + 20));
+    view.Route(WM_KILLFOCUS, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(ListWindow(box)));
+    EXPECT_TRUE(box->GetState() & CBSTATE_DROPPED);
+    ASSERT_TRUE(putCursor(list.right + 40, list.bottom + 40));
+    view.Route(WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(ListWindow(box)));
+    EXPECT_EQ(static_cast<DWORD>(VSTATE_NORMAL | VSTATE_ACTIVE), box->GetState());
 }
 
 TEST_F(ComboBoxTest, SetCurSelTable)
