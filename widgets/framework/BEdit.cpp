@@ -677,7 +677,7 @@ int CTBEdit::DoWithMenuEvent(int item)
         const bool cut = item == 0;
         // A password never reaches the clipboard; a read-only text is never cut.
         if ((m_dwStyle & ESTYLE_PASSWORD) || (cut && readOnly) || end <= start ||
-            !OpenClipboard(m_hWnd)) {
+            !EditOpenClipboard(m_hWnd)) {
             if (!cut)
                 ::InvalidateRect(m_hWnd, nullptr, FALSE);
             return 0;
@@ -697,7 +697,7 @@ int CTBEdit::DoWithMenuEvent(int item)
         return 0;
     }
     case 2: {
-        if (readOnly || !OpenClipboard(m_hWnd))
+        if (readOnly || !EditOpenClipboard(m_hWnd))
             return 0;
         wchar_t clip[kClipboardChars];
         if (!EditReadClipboard(clip, kClipboardChars)) {

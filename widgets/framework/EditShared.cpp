@@ -53,6 +53,16 @@ bool EditUtf8Exceeds(const wchar_t* text, UINT limit)
     return static_cast<UINT>(EditUtf8Length(ansi.data())) > limit;
 }
 
+bool EditOpenClipboard(HWND owner)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (OpenClipboard(owner))
+            return true;
+        Sleep(5);
+    }
+    return false;
+}
+
 bool EditReadClipboard(wchar_t* out, int count)
 {
     out[0] = L'\0';

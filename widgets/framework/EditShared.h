@@ -21,6 +21,10 @@ int EditUtf8Length(const char* text);
 // Whether `text`, taken to the thread's code page, measures more than `limit` as above.
 bool EditUtf8Exceeds(const wchar_t* text, UINT limit);
 
+// Opens the clipboard for `owner`; another program (the display's clipboard bridge among them)
+// may hold it for a moment, so a few short waits are allowed before giving up.
+bool EditOpenClipboard(HWND owner);
+
 // Text from the open clipboard, UTF-16 preferred over the local code page, at most count - 1
 // characters; false when it holds no text.
 bool EditReadClipboard(wchar_t* out, int count);

@@ -236,7 +236,7 @@ int CTBPasswordEdit::Fire(CTView*, UINT message, WPARAM wParam, LPARAM)
     }
     case WM_PASTE: {
         Selection(start, end);
-        if (OpenClipboard(m_hWnd)) {
+        if (EditOpenClipboard(m_hWnd)) {
             wchar_t clip[kClipboardChars];
             if (EditReadClipboard(clip, kClipboardChars)) {
                 // One line of a single-line box.

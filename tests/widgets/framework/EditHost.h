@@ -114,9 +114,20 @@ struct ClipboardTurn {
     HANDLE mutex;
 };
 
+// The display's clipboard bridge may hold the clipboard for a moment after it changes.
+inline bool OpenClipboardSoon(HWND owner)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (OpenClipboard(owner))
+            return true;
+        Sleep(5);
+    }
+    return false;
+}
+
 inline void PutClipboardText(HWND owner, const std::wstring& text)
 {
-    ASSERT_TRUE(OpenClipboard(owner));
+    ASSERT_TRUE(OpenClipboardSoon(owner));
     EmptyClipboard();
     const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -129,7 +140,7 @@ inline void PutClipboardText(HWND owner, const std::wstring& text)
 inline std::wstring ClipboardUnicode()
 {
     std::wstring out;
-    if (!OpenClipboard(nullptr))
+    if (!OpenClipboardSoon(nullptr))
         return L"<closed>";
     if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
         out = static_cast<const wchar_t*>(GlobalLock(h));
@@ -142,7 +153,7 @@ inline std::wstring ClipboardUnicode()
 inline std::string ClipboardAnsi()
 {
     std::string out;
-    if (!OpenClipboard(nullptr))
+    if (!OpenClipboardSoon(nullptr))
         return "<closed>";
     if (HANDLE h = GetClipboardData(CF_TEXT)) {
         out = static_cast<const char*>(GlobalLock(h));
