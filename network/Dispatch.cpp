@@ -25,6 +25,8 @@ const DispatchFamily kFamilies[] = {
     {kCoreRows, sizeof kCoreRows / sizeof kCoreRows[0]},
     g_friendDispatch,
     g_customerDispatch,
+    g_memberDispatch,
+    g_webDispatch,
 };
 
 // Every row, sorted by command, built on first use.

@@ -43,6 +43,8 @@ struct DispatchFamily {
 // The families' rows.
 extern const DispatchFamily g_friendDispatch;
 extern const DispatchFamily g_customerDispatch;
+extern const DispatchFamily g_memberDispatch;
+extern const DispatchFamily g_webDispatch;
 
 // The row of command, NULL when there is none.
 const DispatchRow* FindDispatchRow(int command);

@@ -14,69 +14,12 @@
 #include "Dispatch.h"
 #include "FriendFill.h"
 #include "FriendMessages.h"
+#include "ReplyCases.h"
 #include "ServerSide.h"
 
 namespace {
 
 using namespace kvtest;
-
-// A reply body, decoded through its command's dispatch row, and the record it must give.
-struct ReplyCase {
-    int command;
-    int size;
-    std::string body;
-    std::function<void(char*)> fill; // writes the expected fields into a zeroed record
-};
-
-template <class T> T& As(char* p)
-{
-    return *reinterpret_cast<T*>(p);
-}
-
-// An expected record given by its fields. Static, so its padding is zero as in a decoded one.
-#define RECORD(T, ...)                                                                             \
-    [](char* p) {                                                                                  \
-        static const T r = {__VA_ARGS__};                                                          \
-        memcpy(p, &r, sizeof r);                                                                   \
-    }
-
-// Decodes a whole message through the row of command into a zeroed record of the row's size.
-bool DecodeByRow(int command, const std::string& message, std::vector<char>* record)
-{
-    const DispatchRow* row = FindDispatchRow(command);
-    if (!row)
-        return false;
-    // Exactly the message's bytes on the heap, so a read past it would leave the allocation.
-    std::unique_ptr<char[]> packet(new char[message.size()]);
-    memcpy(packet.get(), message.data(), message.size());
-    record->assign(static_cast<size_t>(row->size), 0);
-    const char* p = packet.get() + HEAD_SIZE;
-    const char* end = packet.get() + message.size();
-    return row->fields ? UnpackFields(row->fields, record->data(), &p, end)
-                       : row->decode(nullptr, packet.get(), static_cast<int>(message.size()),
-                                     record->data());
-}
-
-// The offset of the first byte where two records differ, or -1.
-int FirstDifference(const std::vector<char>& a, const std::vector<char>& b)
-{
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i])
-            return static_cast<int>(i);
-    return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
-}
-
-void ExpectDecodes(const ReplyCase& c)
-{
-    std::vector<char> decoded;
-    ASSERT_TRUE(DecodeByRow(c.command, Message(c.command, c.body), &decoded))
-        << c.command << ": " << Hex(c.body);
-    std::vector<char> expected(static_cast<size_t>(c.size), 0);
-    // Records are filled through their own type: the vector's storage is suitably aligned.
-    c.fill(expected.data());
-    EXPECT_EQ(expected.size(), decoded.size()) << c.command;
-    EXPECT_EQ(-1, FirstDifference(expected, decoded)) << c.command << ": " << Hex(c.body);
-}
 
 // The profile items shared by 1072 and 1073 (the 21st raw or UTF-8).
 std::string ProfileItems(bool homePageRaw)
@@ -223,11 +166,7 @@ TEST(FriendReplies, DecodeByteTable)
 
 TEST(FriendReplies, RowsDeliverTheirRecordSizes)
 {
-    const struct {
-        int command;
-        DispatchAction action;
-        int size;
-    } rows[] = {
+    ExpectRows({
         {1014, DISPATCH_DELIVER_OR_2, 3602}, {1016, DISPATCH_DELIVER_OR_2, 156804},
         {1018, DISPATCH_DELIVER, 8004},      {1020, DISPATCH_DELIVER, 204804},
         {1022, DISPATCH_DELIVER, 10484},     {1032, DISPATCH_DELIVER, 8},
@@ -241,13 +180,7 @@ TEST(FriendReplies, RowsDeliverTheirRecordSizes)
         {1072, DISPATCH_DELIVER, 624},       {1076, DISPATCH_DELIVER, 20},
         {1078, DISPATCH_DELIVER, 45604},     {1086, DISPATCH_DELIVER, 132},
         {1089, DISPATCH_DELIVER, 40},
-    };
-    for (const auto& expected : rows) {
-        const DispatchRow* row = FindDispatchRow(expected.command);
-        ASSERT_NE(nullptr, row) << expected.command;
-        EXPECT_EQ(expected.action, row->action) << expected.command;
-        EXPECT_EQ(expected.size, row->size) << expected.command;
-    }
+    });
     // The offline messages are the largest record so far.
     EXPECT_GE(LargestDispatchRecord(), sizeof(__tagOffMsgResp));
 }
@@ -310,14 +243,7 @@ TEST(FriendReplies, MalformedBodiesFail)
 
 TEST(FriendReplies, ReceivedRepliesReachTheUserInterface)
 {
-    BaseInfo::Instance().SetRelogining(false);
-    UiRecorder ui;
-    ClientWrapper client;
-    client.setUiCallback(&ui);
-    const struct {
-        std::string message;
-        std::vector<std::string> reports;
-    } steps[] = {
+    ExpectReports({
         {Message(1014, Short(0) + kEnd), {"recv 1014 3602"}},
         {Message(1014, Short(1) + Str("x")), {"event 2"}},
         {Message(1016, Short(0) + Short(1) + Int(7)), {"event 2"}},
@@ -325,12 +251,7 @@ TEST(FriendReplies, ReceivedRepliesReachTheUserInterface)
         {Message(1018, Short(1)), {}},
         {Message(1053, kAddFriendItems + kEnd), {"recv 1053 144"}},
         {Message(1072, ProfileItems(false) + Str("r") + kEnd + kEnd), {"recv 1072 624"}},
-    };
-    for (const auto& step : steps) {
-        ui.clear();
-        client.onRecv(step.message.data(), static_cast<int>(step.message.size()));
-        EXPECT_EQ(step.reports, ui.texts()) << Hex(step.message);
-    }
+    });
 }
 
 } // namespace

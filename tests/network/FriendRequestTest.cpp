@@ -13,28 +13,13 @@
 #include "FriendRecords.h"
 #include "LoopbackPeer.h"
 #include "NetHelper.h"
+#include "RequestCases.h"
 #include "ServerSide.h"
 
 namespace {
 
 using namespace kvtest;
 
-// A record that ends with an unsized text, with room for it.
-template <class T> struct WithText {
-    alignas(T) char storage[sizeof(T) + 64] = {};
-    T& r = *reinterpret_cast<T*>(storage);
-};
-
-// One request operation, called with fixed arguments, and the message it must put on the wire
-// after a login whose reply carried user id 7.
-struct RequestCase {
-    const char* name;
-    std::function<bool(NetHelper&)> call;
-    int command;
-    const char* body;
-};
-
-const char* const kOwnId = "03 00 00 00 07 7F";
 const char* const kAddFriendBody = "03 00 00 00 07 03 00 00 00 09 02 00 01 02 00 02 "
                                    "06 00 00 00 02 61 00 06 00 00 00 02 62 00 "
                                    "06 00 00 00 02 63 00 02 00 03 7F";
@@ -211,58 +196,13 @@ const std::vector<RequestCase>& Requests()
     return cases;
 }
 
-// The received bytes without the keep-alive pings, which may come in between.
-std::string WithoutPings(const std::string& bytes)
-{
-    std::string out;
-    size_t at = 0;
-    while (at + HEAD_SIZE <= bytes.size()) {
-        uint32_t words[5];
-        memcpy(words, bytes.data() + at, sizeof words);
-        size_t total = HEAD_SIZE + ntohl(words[1]);
-        if (at + total > bytes.size())
-            break;
-        if (ntohl(words[2]) != 1030)
-            out += bytes.substr(at, total);
-        at += total;
-    }
-    return out + bytes.substr(at);
-}
-
-class FriendRequestTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        BaseInfo::Instance().SetRelogining(false);
-        net.setUiCallBack(&ui);
-    }
-    void TearDown() override
-    {
-        net.logout();
-        net.setUiCallBack(nullptr);
-    }
-
-    NetHelper& net = NetHelper::Instance();
-    UiRecorder ui;
-};
+using FriendRequestTest = RequestTest;
 
 TEST_F(FriendRequestTest, RefusedWhileNotConnected)
 {
-    // A login to a port that refuses leaves the connection unconnected.
-    LoginRecord login;
-    FillLogin(login);
-    net.login("127.0.0.1", RefusedPort(), nullptr, &login.req);
-    auto until = Clock::now() + std::chrono::seconds(5);
-    while (ui.texts().empty() && Clock::now() < until)
-        Sleep(10);
-    ASSERT_FALSE(ui.texts().empty());
-    for (const RequestCase& c : Requests()) {
-        ui.clear();
-        EXPECT_FALSE(c.call(net)) << c.name;
-        EXPECT_EQ(std::vector<std::string>{"error 2 2"}, ui.texts()) << c.name;
-    }
+    loginRefused();
+    expectRefused(Requests());
     // Moving a friend to its own set, and asking for no presence, send nothing at all.
-    ui.clear();
     EXPECT_TRUE(net.reqMoveFriend(9, 2, 2));
     __tagGetFriendStateReq none = {};
     EXPECT_FALSE(net.reqFriendsState(&none));
@@ -275,22 +215,8 @@ TEST_F(FriendRequestTest, RefusedWhileNotConnected)
 TEST_F(FriendRequestTest, ExactBytesOnTheWireWhenConnected)
 {
     LoopbackPeer peer;
-    LoginRecord login;
-    FillLogin(login);
-    net.login("127.0.0.1", peer.port(), nullptr, &login.req);
-    ASSERT_TRUE(peer.WaitForBytes(B(kLoginPacket).size(), 5000));
-    ASSERT_TRUE(peer.Send(LoginReply(7)));
-    ASSERT_TRUE(ui.waitFor("recv 1012 88 uid 7", 5000));
-    peer.ClearReceived();
-    ui.clear();
-
-    for (const RequestCase& c : Requests()) {
-        const std::string expected = Message(c.command, B(c.body));
-        EXPECT_TRUE(c.call(net)) << c.name;
-        ASSERT_TRUE(peer.WaitForBytes(expected.size(), 5000)) << c.name;
-        EXPECT_EQ(Hex(expected), Hex(WithoutPings(peer.Received()))) << c.name;
-        peer.ClearReceived();
-    }
+    loginTo(peer);
+    expectOnTheWire(peer, Requests());
 
     // Counts above the list's capacity travel as they are, with only the first 1000 ids.
     __tagGetFriendStateReq many = {};
@@ -303,17 +229,11 @@ TEST_F(FriendRequestTest, ExactBytesOnTheWireWhenConnected)
         body += B(item);
     }
     body += B("7F");
-    EXPECT_TRUE(net.reqFriendsState(&many));
-    ASSERT_TRUE(peer.WaitForBytes(body.size() + HEAD_SIZE, 5000));
-    EXPECT_EQ(Hex(Message(1017, body)), Hex(WithoutPings(peer.Received())));
-    peer.ClearReceived();
+    expectSent(peer, "1017 past capacity", net.reqFriendsState(&many), Message(1017, body));
 
     // Nothing at all for a move within one set: the next message on the wire is the next request.
     EXPECT_TRUE(net.reqMoveFriend(9, 2, 2));
-    EXPECT_TRUE(net.reqGetAuth());
-    const std::string next = Message(1065, B(kOwnId));
-    ASSERT_TRUE(peer.WaitForBytes(next.size(), 5000));
-    EXPECT_EQ(Hex(next), Hex(WithoutPings(peer.Received())));
+    expectSent(peer, "next request", net.reqGetAuth(), Message(1065, B(kOwnId)));
     EXPECT_TRUE(ui.texts().empty());
 }
 
