@@ -229,11 +229,23 @@ void SocketHelper::recvLoop(bool picture)
         if (woke == WAIT_OBJECT_0 + 1) {
             int got = read.finish();
             open = got > 0;
-            if (open) {
+            if (open)
                 lastArrival = time(nullptr);
+            // What is already waiting behind the first bytes is read at once, chunk by chunk,
+            // without another wait.
+            while (got > 0) {
                 buffer[got] = 0;
                 if (INetCallback* callback = currentCallback())
                     callback->onRecv(buffer, got);
+                if (currentSocket() != socket ||
+                    WaitForSingleObject(m_stopEvent, 0) != WAIT_TIMEOUT)
+                    break;
+                size_t waiting = socket->nextReadSize();
+                got =
+                    waiting == 0
+                        ? 0
+                        : static_cast<int>(socket->read(
+                              buffer, waiting < size_t(READ_CHUNK) ? waiting : size_t(READ_CHUNK)));
             }
         }
         if (picture) {

@@ -30,17 +30,16 @@ using kvtest::Str;
 
 using Clock = std::chrono::steady_clock;
 
-// Counts the replies of one command and wakes whoever waits for the next.
+// Counts the replies of one command and wakes whoever waits once the count it waits for is
+// reached (a burst wakes it once, not once a reply).
 class ReplyWaiter : public IUiCallback {
 public:
     explicit ReplyWaiter(int command) : m_command(command) {}
     void onRecvData(int command, const void*, int) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (command == m_command || command == 1012) {
-            ++m_replies;
+        if ((command == m_command || command == 1012) && ++m_replies >= m_awaited)
             m_changed.notify_all();
-        }
     }
     void onNetEvent(int) override {}
     void onNetError(int, int) override {}
@@ -49,6 +48,7 @@ public:
     bool waitFor(int replies)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        m_awaited = replies;
         return m_changed.wait_for(lock, std::chrono::seconds(5),
                                   [&] { return m_replies >= replies; });
     }
@@ -58,6 +58,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_replies = 0;
+    int m_awaited = 0;
 };
 
 // The facade logged in to a loopback server that answered the login; logged out at the end.
@@ -270,29 +271,10 @@ void PlainReceive(benchmark::State& state, const std::string& bytes)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_FacadeReceiveLarge(benchmark::State& state)
-{
-    FacadeReceive(state, 2061, LargeMessage(), 1);
-}
-BENCHMARK(BM_FacadeReceiveLarge)->Iterations(50)->UseRealTime();
-
-void BM_PlainReceiveLarge(benchmark::State& state)
-{
-    PlainReceive(state, LargeMessage());
-}
-BENCHMARK(BM_PlainReceiveLarge)->Iterations(50)->UseRealTime();
-
-void BM_FacadeReceiveBurst(benchmark::State& state)
-{
-    FacadeReceive(state, 1066, Burst(), 1000);
-}
-BENCHMARK(BM_FacadeReceiveBurst)->Iterations(20)->UseRealTime();
-
-void BM_PlainReceiveBurst(benchmark::State& state)
-{
-    PlainReceive(state, Burst());
-}
-BENCHMARK(BM_PlainReceiveBurst)->Iterations(20)->UseRealTime();
+BENCHMARK_CAPTURE(FacadeReceive, large, 2061, LargeMessage(), 1)->Iterations(50)->UseRealTime();
+BENCHMARK_CAPTURE(PlainReceive, large, LargeMessage())->Iterations(50)->UseRealTime();
+BENCHMARK_CAPTURE(FacadeReceive, burst, 1066, Burst(), 1000)->Iterations(20)->UseRealTime();
+BENCHMARK_CAPTURE(PlainReceive, burst, Burst())->Iterations(20)->UseRealTime();
 
 // Processor time of the whole process, user and kernel, in seconds.
 double ProcessCpuSeconds()
