@@ -28,6 +28,8 @@ const DispatchFamily kFamilies[] = {
     // Group, chat and transfer messages.
     g_groupDispatch,
     g_chatDispatch,
+    g_memberDispatch,
+    g_webDispatch,
 };
 
 // Every row, sorted by command, built on first use.

@@ -46,6 +46,8 @@ extern const DispatchFamily g_customerDispatch;
 // Group, chat and transfer messages.
 extern const DispatchFamily g_groupDispatch;
 extern const DispatchFamily g_chatDispatch;
+extern const DispatchFamily g_memberDispatch;
+extern const DispatchFamily g_webDispatch;
 
 // The row of command, NULL when there is none.
 const DispatchRow* FindDispatchRow(int command);

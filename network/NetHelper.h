@@ -2,12 +2,15 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "CustomerRecords.h"
 #include "FriendRecords.h"
 #include "IUiCallback.h"
+#include "MemberRecords.h"
 #include "NordalApi.h"
 // Group, chat and transfer records.
 #include "ChatRecords.h"
 #include "GroupRecords.h"
+#include "WebRecords.h"
 
 class ClientWrapper;
 class CustPicManager;
@@ -48,6 +51,9 @@ public:
 #undef NET_REQUEST
 #undef NET_REQUEST_OWN_ID
 #undef NET_REQUEST_BUILT
+    // Sends nothing (the client has no body for it): true while connected, else the refusal
+    // (2, 2) and false. The record is not read.
+    bool reqCServiceSendChatMsg(__tagCustomerServiceChatMsg* request);
 
     // A picture notice (1110 or 1111, and the picture entries of offline replies): starts the
     // picture's download. Until pictures are transferred it only tells g_sendPicNoticeHook.

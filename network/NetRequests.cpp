@@ -1,9 +1,12 @@
 #include "ClientWrapper.h"
+#include "CustomerMessages.h"
 #include "FriendMessages.h"
+#include "MemberMessages.h"
 #include "NetHelper.h"
 // Group, chat and transfer messages.
 #include "ChatMessages.h"
 #include "GroupMessages.h"
+#include "WebMessages.h"
 
 namespace {
 
@@ -41,3 +44,10 @@ template <class Message, class Record> bool SendRequest(ClientWrapper& conn, con
         return SendRequest<Class>(*m_clientWrapper, &request);                                     \
     }
 #include "NetRequests.h"
+
+// The client has no body for a customer-service chat message: nothing is queued, but the
+// caller still learns whether the connection counts as connected.
+bool NetHelper::reqCServiceSendChatMsg(__tagCustomerServiceChatMsg*)
+{
+    return m_clientWrapper->send(nullptr, HEAD_SIZE);
+}

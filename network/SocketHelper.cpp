@@ -17,15 +17,69 @@ void SleepMs(int ms)
     boost::this_thread::sleep_for(boost::chrono::milliseconds(ms));
 }
 
-void SleepUs(int us)
-{
-    boost::this_thread::sleep_for(boost::chrono::microseconds(us));
-}
+// One overlapped read at a time into the receive thread's buffer: the socket stays in blocking
+// mode for the send thread, and the receive thread waits on the read's event and on the stop
+// event together. A read still pending when the thread leaves is cancelled and waited for,
+// since it writes into the thread's buffer.
+class OverlappedRead {
+public:
+    OverlappedRead(char* buffer, int size) : m_event(WSACreateEvent())
+    {
+        m_buffer.buf = buffer;
+        m_buffer.len = static_cast<ULONG>(size);
+        if (m_event == WSA_INVALID_EVENT)
+            throw NL::Exception(NL::Exception::ERROR_READ, "Error reading data", WSAGetLastError());
+    }
+    ~OverlappedRead()
+    {
+        if (m_socket) {
+            CancelIo(reinterpret_cast<HANDLE>(m_socket->handle()));
+            DWORD got = 0, flags = 0;
+            WSAGetOverlappedResult(m_socket->handle(), &m_overlapped, &got, TRUE, &flags);
+        }
+        WSACloseEvent(m_event);
+    }
+    OverlappedRead(const OverlappedRead&) = delete;
+    OverlappedRead& operator=(const OverlappedRead&) = delete;
+
+    HANDLE event() const { return m_event; }
+    bool pending() const { return m_socket != nullptr; }
+    void start(const boost::shared_ptr<NL::Socket>& socket)
+    {
+        m_overlapped = WSAOVERLAPPED();
+        m_overlapped.hEvent = m_event;
+        DWORD got = 0, flags = 0;
+        if (WSARecv(socket->handle(), &m_buffer, 1, &got, &flags, &m_overlapped, nullptr) ==
+                SOCKET_ERROR &&
+            WSAGetLastError() != WSA_IO_PENDING)
+            throw NL::Exception(NL::Exception::ERROR_READ, "Error reading data", WSAGetLastError());
+        m_socket = socket;
+    }
+    // The bytes of the finished read; 0 when the peer closed its side.
+    int finish()
+    {
+        DWORD got = 0, flags = 0;
+        BOOL done = WSAGetOverlappedResult(m_socket->handle(), &m_overlapped, &got, FALSE, &flags);
+        int error = done ? 0 : WSAGetLastError();
+        m_socket.reset();
+        WSAResetEvent(m_event);
+        if (!done)
+            throw NL::Exception(NL::Exception::ERROR_READ, "Error reading data", error);
+        return static_cast<int>(got);
+    }
+
+private:
+    WSAEVENT m_event;
+    WSABUF m_buffer;
+    WSAOVERLAPPED m_overlapped = WSAOVERLAPPED();
+    boost::shared_ptr<NL::Socket> m_socket; // while a read is pending
+};
 
 } // namespace
 
 SocketHelper::SocketHelper(const std::string& host, int port, INetCallback* callback, int mode)
-    : m_host(host), m_port(port), m_callback(callback), m_mode(mode), m_sendQueue(new MyBuffer())
+    : m_host(host), m_port(port), m_callback(callback), m_mode(mode), m_sendQueue(new MyBuffer()),
+      m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
     NET_LOG(kClass, "SocketHelper::SocketHelper()");
     boost::lock_guard<boost::mutex> lock(m_stateLock);
@@ -42,6 +96,8 @@ SocketHelper::~SocketHelper()
     }
     if (running)
         ReleaseResouce();
+    if (m_stopEvent)
+        CloseHandle(m_stopEvent);
     NET_LOG(kClass, "SocketHelper::~SocketHelper() end");
 }
 
@@ -150,37 +206,73 @@ void SocketHelper::guarded(const char* method, void (SocketHelper::*body)())
     }
 }
 
-int SocketHelper::readPass(char* buffer)
+void SocketHelper::recvLoop(bool picture)
 {
-    SleepMs(1);
-    boost::shared_ptr<NL::Socket> socket = currentSocket();
-    if (!socket)
-        return -1;
-    size_t waiting = socket->nextReadSize();
-    if (waiting == 0)
-        return 0;
-    SleepUs(1);
-    socket = currentSocket();
-    if (!socket)
-        return -1;
-    size_t want = waiting < size_t(READ_CHUNK) ? waiting : size_t(READ_CHUNK);
-    size_t got = socket->read(buffer, want);
-    buffer[got] = 0;
-    INetCallback* callback = currentCallback();
-    if (got > 0 && callback)
-        callback->onRecv(buffer, static_cast<int>(got));
-    return 1;
+    char buffer[READ_BUFFER];
+    OverlappedRead read(buffer, READ_CHUNK);
+    time_t lastArrival = time(nullptr);
+    // Once the peer has closed its side nothing more arrives; as with any quiet peer, only a
+    // failed write will tell.
+    bool open = true;
+    for (;;) {
+        boost::this_thread::interruption_point();
+        boost::shared_ptr<NL::Socket> socket = currentSocket();
+        if (!socket)
+            return;
+        if (open && !read.pending())
+            read.start(socket);
+        HANDLE events[2] = {m_stopEvent, read.event()};
+        DWORD woke =
+            WaitForMultipleObjects(open ? 2 : 1, events, FALSE, picture ? PIC_CHECK_MS : INFINITE);
+        if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED)
+            return;
+        if (woke == WAIT_OBJECT_0 + 1) {
+            int got = read.finish();
+            open = got > 0;
+            if (open)
+                lastArrival = time(nullptr);
+            // What is already waiting behind the first bytes is read at once, chunk by chunk,
+            // without another wait.
+            while (got > 0) {
+                buffer[got] = 0;
+                if (INetCallback* callback = currentCallback())
+                    callback->onRecv(buffer, got);
+                if (currentSocket() != socket ||
+                    WaitForSingleObject(m_stopEvent, 0) != WAIT_TIMEOUT)
+                    break;
+                size_t waiting = socket->nextReadSize();
+                got =
+                    waiting == 0
+                        ? 0
+                        : static_cast<int>(socket->read(
+                              buffer, waiting < size_t(READ_CHUNK) ? waiting : size_t(READ_CHUNK)));
+            }
+        }
+        if (picture) {
+            if (time(nullptr) - lastArrival >= PIC_IDLE_SECONDS) {
+                m_picIdle = true;
+                return;
+            }
+            if (ownerFinished())
+                return;
+        }
+    }
 }
 
-bool SocketHelper::sendPass()
+bool SocketHelper::sendPass(int waitMs)
 {
-    SleepMs(1);
+    boost::unique_lock<boost::mutex> lock(m_sendLock);
+    auto ready = [this] { return m_sendQueue->length() > 0 || m_stopping; };
+    if (waitMs < 0)
+        m_sendReady.wait(lock, ready);
+    else
+        m_sendReady.wait_for(lock, boost::chrono::milliseconds(waitMs), ready);
+    if (m_stopping)
+        return false;
     boost::shared_ptr<NL::Socket> socket = currentSocket();
     if (!socket)
         return false;
-    boost::lock_guard<boost::mutex> lock(m_sendLock);
     if (m_sendQueue->length() > 0) {
-        SleepUs(1);
         socket->send(m_sendQueue->data(), static_cast<size_t>(m_sendQueue->length()));
         m_sendQueue->clear();
     }
@@ -201,9 +293,7 @@ void SocketHelper::threadWaitingForData()
 
 void SocketHelper::recvMain()
 {
-    char buffer[READ_BUFFER];
-    while (readPass(buffer) >= 0)
-        Sleep(1);
+    recvLoop(false);
 }
 
 void SocketHelper::threadSendData()
@@ -214,7 +304,7 @@ void SocketHelper::threadSendData()
 
 void SocketHelper::sendMain()
 {
-    while (sendPass()) {
+    while (sendPass(-1)) {
     }
 }
 
@@ -228,22 +318,7 @@ void SocketHelper::threadRecvPicData()
 
 void SocketHelper::recvPicture()
 {
-    char buffer[READ_BUFFER];
-    time_t lastArrival = time(nullptr);
-    for (;;) {
-        int read = readPass(buffer);
-        if (read < 0)
-            break;
-        if (read > 0)
-            lastArrival = time(nullptr);
-        Sleep(1);
-        if (time(nullptr) - lastArrival >= PIC_IDLE_SECONDS) {
-            m_picIdle = true;
-            break;
-        }
-        if (ownerFinished())
-            break;
-    }
+    recvLoop(true);
 }
 
 void SocketHelper::threadSendPicData()
@@ -253,14 +328,18 @@ void SocketHelper::threadSendPicData()
 
 void SocketHelper::sendPicture()
 {
-    while (sendPass() && !ownerFinished()) {
+    while (sendPass(PIC_CHECK_MS) && !ownerFinished()) {
     }
 }
 
 void SocketHelper::send(const char* data, int length)
 {
-    boost::lock_guard<boost::mutex> lock(m_sendLock);
-    m_sendQueue->append(data, length);
+    {
+        boost::lock_guard<boost::mutex> lock(m_sendLock);
+        if (m_sendQueue->append(data, length) <= 0)
+            return;
+    }
+    m_sendReady.notify_one();
 }
 
 bool SocketHelper::sendDirect(const char* data, int length)
@@ -307,6 +386,14 @@ void SocketHelper::stopThread(boost::shared_ptr<boost::thread>& slot, int logFou
 
 void SocketHelper::ReleaseResouce()
 {
+    // Wakes the waiting threads; each then ends at once.
+    if (m_stopEvent)
+        SetEvent(m_stopEvent);
+    {
+        boost::lock_guard<boost::mutex> lock(m_sendLock);
+        m_stopping = true;
+    }
+    m_sendReady.notify_all();
     stopThread(m_connectThread, 1, 2);
     stopThread(m_recvThread, 3, 4);
     stopThread(m_sendThread, 5, 6);

@@ -5,6 +5,7 @@
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/thread/condition_variable.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
 
@@ -18,15 +19,23 @@ class Socket;
 // One TCP connection to one server with the threads that connect it, write its send queue and
 // read what arrives; raw bytes and events go to the owner's INetCallback. Owners hold it through
 // a shared pointer and call ReleaseResouce before they drop it.
+//
+// The threads sleep until there is work: the send thread until send queues bytes, the receive
+// thread until bytes arrive, and both until the connection is released. An idle connection
+// costs no processor time, and a request or a reply is handled the moment it is there.
 class SocketHelper : public boost::enable_shared_from_this<SocketHelper> {
 public:
     static constexpr int MODE_MAIN = 0; // main or file server
     static constexpr int MODE_PIC = 1;  // picture server: idle limit, isFinished
     static constexpr int READ_BUFFER = 16384;
     static constexpr int READ_CHUNK = READ_BUFFER - 2; // a zero byte stays after the data
-    static constexpr int RCVBUF_SIZE = 8192;
+    // The socket's receive buffer. The 8192 bytes first chosen let a sender fill the window
+    // faster than the small buffer reopens it: a large message then crawled in at about 75 KB/s.
+    static constexpr int RCVBUF_SIZE = 262144;
     static constexpr int CONNECT_TRIES = 5;
     static constexpr int PIC_IDLE_SECONDS = 20;
+    // The picture threads also wake this often to ask isFinished and to watch the idle limit.
+    static constexpr int PIC_CHECK_MS = 20;
 
     // Starts the connect thread at once.
     SocketHelper(const std::string& host, int port, INetCallback* callback, int mode);
@@ -54,10 +63,12 @@ private:
     void sendMain();
     void recvPicture();
     void sendPicture();
-    // One read: -1 when the socket is gone, 1 when bytes were read and handed over, else 0.
-    int readPass(char* buffer);
-    // One write of the queue: false when the socket is gone.
-    bool sendPass();
+    // Hands what arrives to the owner until the connection is released or the socket is gone;
+    // a picture connection also ends when its owner is finished or after the idle limit.
+    void recvLoop(bool picture);
+    // Waits until the queue holds bytes (at most waitMs when not negative), then writes it
+    // whole: false when the connection is released or the socket is gone.
+    bool sendPass(int waitMs);
     bool ownerFinished();
 
     // Runs a thread body; a thread that released its own connection keeps the object alive
@@ -78,6 +89,9 @@ private:
     int m_mode;
     boost::shared_ptr<MyBuffer> m_sendQueue;
     boost::mutex m_sendLock;
+    boost::condition_variable m_sendReady; // signalled with m_sendLock: bytes queued, or released
+    bool m_stopping = false;               // under m_sendLock: ReleaseResouce has begun
+    void* m_stopEvent;                     // manual-reset event, set by ReleaseResouce
     boost::shared_ptr<boost::thread> m_connectThread;
     boost::shared_ptr<boost::thread> m_recvThread;
     boost::shared_ptr<boost::thread> m_sendThread;

@@ -17,23 +17,29 @@
 #include "NetHelper.h"
 #include "ServerSide.h"
 
+// What the facade costs against a plain socket in the same run: a request and its reply, a
+// large message and a burst of small ones received, and the processor time of an idle
+// logged-in connection.
 namespace {
 
+using kvtest::Int;
+using kvtest::kEnd;
 using kvtest::Message;
+using kvtest::Short;
+using kvtest::Str;
 
 using Clock = std::chrono::steady_clock;
 
-// Counts the replies of one command and wakes whoever waits for the next.
+// Counts the replies of one command and wakes whoever waits once the count it waits for is
+// reached (a burst wakes it once, not once a reply).
 class ReplyWaiter : public IUiCallback {
 public:
     explicit ReplyWaiter(int command) : m_command(command) {}
     void onRecvData(int command, const void*, int) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (command == m_command || command == 1012) {
-            ++m_replies;
+        if ((command == m_command || command == 1012) && ++m_replies >= m_awaited)
             m_changed.notify_all();
-        }
     }
     void onNetEvent(int) override {}
     void onNetError(int, int) override {}
@@ -42,6 +48,7 @@ public:
     bool waitFor(int replies)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        m_awaited = replies;
         return m_changed.wait_for(lock, std::chrono::seconds(5),
                                   [&] { return m_replies >= replies; });
     }
@@ -51,56 +58,77 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_replies = 0;
+    int m_awaited = 0;
 };
 
-// One request and its reply through the facade: reqGetAuth (1065) goes out, the loopback
-// server answers 1066 as soon as the request is whole, and the time runs until the reply
-// reaches the callback.
-void BM_FacadeRoundTrip(benchmark::State& state)
-{
-    BaseInfo::Instance().SetRelogining(false);
-    kvtest::LoopbackPeer server;
-    ReplyWaiter waiter(1066);
-    NetHelper& net = NetHelper::Instance();
-    net.setUiCallBack(&waiter);
+// The facade logged in to a loopback server that answered the login; logged out at the end.
+class LoggedIn {
+public:
+    LoggedIn(kvtest::LoopbackPeer& server, ReplyWaiter& waiter) : net(NetHelper::Instance())
+    {
+        BaseInfo::Instance().SetRelogining(false);
+        net.setUiCallBack(&waiter);
+        alignas(__tagLoginReq) char record[sizeof(__tagLoginReq) + 8] = {};
+        __tagLoginReq& login = *reinterpret_cast<__tagLoginReq*>(record);
+        strcpy(login.szUserName, "bench");
+        strcpy(login.szPassword, "pw");
+        net.login("127.0.0.1", server.port(), nullptr, &login);
+        if (!server.WaitForBytes(1, 5000) || !server.WaitForConnections(1, 5000))
+            return;
+        Sleep(100); // the login request is whole long before this
+        server.ClearReceived();
+        ok = server.Send(kvtest::LoginReply(7)) && waiter.waitFor(1);
+    }
+    ~LoggedIn()
+    {
+        net.logout();
+        net.setUiCallBack(nullptr);
+    }
 
-    alignas(__tagLoginReq) char record[sizeof(__tagLoginReq) + 8] = {};
-    __tagLoginReq& login = *reinterpret_cast<__tagLoginReq*>(record);
-    strcpy(login.szUserName, "bench");
-    strcpy(login.szPassword, "pw");
-    net.login("127.0.0.1", server.port(), nullptr, &login);
-    if (!server.WaitForBytes(1, 5000) || !server.WaitForConnections(1, 5000)) {
-        state.SkipWithError("no connection");
-        return;
+    NetHelper& net;
+    bool ok = false;
+};
+
+// A plain blocking socket connected to a loopback server: the reference.
+class PlainClient {
+public:
+    explicit PlainClient(kvtest::LoopbackPeer& server)
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(server.port());
+        ok = connect(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+             server.WaitForConnections(1, 5000);
     }
-    Sleep(100); // the login request is whole long before this
-    server.ClearReceived();
-    server.Send(kvtest::LoginReply(7));
-    int replies = 1;
-    if (!waiter.waitFor(replies)) {
-        state.SkipWithError("no login reply");
-        return;
+    ~PlainClient() { closesocket(m_socket); }
+    bool send(const std::string& bytes)
+    {
+        return ::send(m_socket, bytes.data(), static_cast<int>(bytes.size()), 0) ==
+               static_cast<int>(bytes.size());
     }
-    const std::string answer = Message(1066, kvtest::Int(7) + kvtest::Short(1) + kvtest::kEnd);
-    const size_t requestSize = 26;
-    std::vector<double> times;
-    size_t received = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        if (!net.reqGetAuth()) {
-            state.SkipWithError("request refused");
-            break;
+    // Reads exactly n bytes.
+    bool read(size_t n)
+    {
+        char buffer[16384];
+        while (n > 0) {
+            int got = recv(m_socket, buffer, static_cast<int>(std::min(n, sizeof buffer)), 0);
+            if (got <= 0)
+                return false;
+            n -= static_cast<size_t>(got);
         }
-        received += requestSize;
-        if (!server.WaitForBytes(received, 5000) || !server.Send(answer) ||
-            !waiter.waitFor(++replies)) {
-            state.SkipWithError("no reply");
-            break;
-        }
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        return true;
     }
-    net.logout();
-    net.setUiCallBack(nullptr);
+
+    bool ok = false;
+
+private:
+    SOCKET m_socket;
+};
+
+void Percentiles(benchmark::State& state, std::vector<double>& times)
+{
     if (times.empty())
         return;
     std::sort(times.begin(), times.end());
@@ -108,6 +136,195 @@ void BM_FacadeRoundTrip(benchmark::State& state)
     state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
     state.SetItemsProcessed(static_cast<int64_t>(times.size()));
 }
+
+double Micros(Clock::time_point since)
+{
+    return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
+}
+
+const std::string& AuthReply()
+{
+    static const std::string reply = Message(1066, Int(7) + Short(1) + kEnd);
+    return reply;
+}
+
+// One request and its reply through the facade: reqGetAuth (1065) goes out, the loopback
+// server answers 1066 as soon as the request is whole, and the time runs until the reply
+// reaches the callback.
+void BM_FacadeRoundTrip(benchmark::State& state)
+{
+    kvtest::LoopbackPeer server;
+    ReplyWaiter waiter(1066);
+    LoggedIn session(server, waiter);
+    if (!session.ok) {
+        state.SkipWithError("no login");
+        return;
+    }
+    const size_t requestSize = 26;
+    std::vector<double> times;
+    size_t received = 0;
+    int replies = 1;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        if (!session.net.reqGetAuth()) {
+            state.SkipWithError("request refused");
+            break;
+        }
+        received += requestSize;
+        if (!server.WaitForBytes(received, 5000) || !server.Send(AuthReply()) ||
+            !waiter.waitFor(++replies)) {
+            state.SkipWithError("no reply");
+            break;
+        }
+        times.push_back(Micros(start));
+    }
+    Percentiles(state, times);
+}
 BENCHMARK(BM_FacadeRoundTrip)->Iterations(2000)->UseRealTime();
+
+// The reference: the same bytes over a plain socket, written and read on the calling thread.
+void BM_PlainRoundTrip(benchmark::State& state)
+{
+    kvtest::LoopbackPeer server;
+    PlainClient client(server);
+    if (!client.ok) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    const std::string request(26, 'r');
+    std::vector<double> times;
+    size_t received = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        received += request.size();
+        if (!client.send(request) || !server.WaitForBytes(received, 5000) ||
+            !server.Send(AuthReply()) || !client.read(AuthReply().size())) {
+            state.SkipWithError("no reply");
+            break;
+        }
+        times.push_back(Micros(start));
+    }
+    Percentiles(state, times);
+}
+BENCHMARK(BM_PlainRoundTrip)->Iterations(2000)->UseRealTime();
+
+// A history reply of about 100 KB sent in one write.
+const std::string& LargeMessage()
+{
+    static const std::string message = [] {
+        std::string body = Int(25) + Int(7) + Int(9) + Int(25);
+        for (int i = 0; i < 25; ++i)
+            body += Str(std::string(3999, 'm')) + kEnd;
+        return Message(2061, body + kEnd);
+    }();
+    return message;
+}
+
+// 1,000 small replies sent in one write.
+const std::string& Burst()
+{
+    static const std::string burst = [] {
+        std::string all;
+        for (int i = 0; i < 1000; ++i)
+            all += AuthReply();
+        return all;
+    }();
+    return burst;
+}
+
+// Sends bytes and times until count replies of command reached the facade's callback.
+void FacadeReceive(benchmark::State& state, int command, const std::string& bytes, int count)
+{
+    kvtest::LoopbackPeer server;
+    ReplyWaiter waiter(command);
+    LoggedIn session(server, waiter);
+    if (!session.ok) {
+        state.SkipWithError("no login");
+        return;
+    }
+    int replies = 1;
+    for (auto _ : state) {
+        replies += count;
+        if (!server.Send(bytes) || !waiter.waitFor(replies)) {
+            state.SkipWithError("not received");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// The reference: the same bytes read by a plain socket read loop.
+void PlainReceive(benchmark::State& state, const std::string& bytes)
+{
+    kvtest::LoopbackPeer server;
+    PlainClient client(server);
+    if (!client.ok) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    for (auto _ : state) {
+        if (!server.Send(bytes) || !client.read(bytes.size())) {
+            state.SkipWithError("not received");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+BENCHMARK_CAPTURE(FacadeReceive, large, 2061, LargeMessage(), 1)->Iterations(50)->UseRealTime();
+BENCHMARK_CAPTURE(PlainReceive, large, LargeMessage())->Iterations(50)->UseRealTime();
+BENCHMARK_CAPTURE(FacadeReceive, burst, 1066, Burst(), 1000)->Iterations(20)->UseRealTime();
+BENCHMARK_CAPTURE(PlainReceive, burst, Burst())->Iterations(20)->UseRealTime();
+
+// Processor time of the whole process, user and kernel, in seconds.
+double ProcessCpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto seconds = [](const FILETIME& t) {
+        return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// Share of one core that the process uses over 10 seconds.
+void IdleCpu(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double before = ProcessCpuSeconds();
+        Clock::time_point start = Clock::now();
+        Sleep(10000);
+        double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["cpu_percent"] = (ProcessCpuSeconds() - before) / elapsed * 100;
+    }
+}
+
+// An idle logged-in connection: its threads, and the ping every 10 seconds.
+void BM_FacadeIdleCpu(benchmark::State& state)
+{
+    kvtest::LoopbackPeer server;
+    ReplyWaiter waiter(0);
+    LoggedIn session(server, waiter);
+    if (!session.ok) {
+        state.SkipWithError("no login");
+        return;
+    }
+    IdleCpu(state);
+}
+BENCHMARK(BM_FacadeIdleCpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The reference: the loopback server with a plain socket connected to it, which costs what the
+// server's own polling costs.
+void BM_PlainIdleCpu(benchmark::State& state)
+{
+    kvtest::LoopbackPeer server;
+    PlainClient client(server);
+    if (!client.ok) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    IdleCpu(state);
+}
+BENCHMARK(BM_PlainIdleCpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

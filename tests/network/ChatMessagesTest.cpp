@@ -13,8 +13,8 @@
 #include "ClientWrapper.h"
 #include "GroupFill.h"
 #include "PictureRecorder.h"
-#include "ReplyDecode.h"
-#include "RequestWire.h"
+#include "ReplyCases.h"
+#include "RequestCases.h"
 #include "ServerSide.h"
 #include "UserDBMgr.h"
 

@@ -12,7 +12,7 @@
 #include "GroupFill.h"
 #include "LoopbackPeer.h"
 #include "NetHelper.h"
-#include "RequestWire.h"
+#include "RequestCases.h"
 #include "ServerSide.h"
 
 namespace {

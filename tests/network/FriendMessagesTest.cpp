@@ -14,7 +14,7 @@
 #include "Dispatch.h"
 #include "FriendFill.h"
 #include "FriendMessages.h"
-#include "ReplyDecode.h"
+#include "ReplyCases.h"
 #include "ServerSide.h"
 
 namespace {
@@ -243,14 +243,7 @@ TEST(FriendReplies, MalformedBodiesFail)
 
 TEST(FriendReplies, ReceivedRepliesReachTheUserInterface)
 {
-    BaseInfo::Instance().SetRelogining(false);
-    UiRecorder ui;
-    ClientWrapper client;
-    client.setUiCallback(&ui);
-    const struct {
-        std::string message;
-        std::vector<std::string> reports;
-    } steps[] = {
+    ExpectReports({
         {Message(1014, Short(0) + kEnd), {"recv 1014 3602"}},
         {Message(1014, Short(1) + Str("x")), {"event 2"}},
         {Message(1016, Short(0) + Short(1) + Int(7)), {"event 2"}},
@@ -258,12 +251,7 @@ TEST(FriendReplies, ReceivedRepliesReachTheUserInterface)
         {Message(1018, Short(1)), {}},
         {Message(1053, kAddFriendItems + kEnd), {"recv 1053 144"}},
         {Message(1072, ProfileItems(false) + Str("r") + kEnd + kEnd), {"recv 1072 624"}},
-    };
-    for (const auto& step : steps) {
-        ui.clear();
-        client.onRecv(step.message.data(), static_cast<int>(step.message.size()));
-        EXPECT_EQ(step.reports, ui.texts()) << Hex(step.message);
-    }
+    });
 }
 
 } // namespace

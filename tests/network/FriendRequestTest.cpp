@@ -13,7 +13,7 @@
 #include "FriendRecords.h"
 #include "LoopbackPeer.h"
 #include "NetHelper.h"
-#include "RequestWire.h"
+#include "RequestCases.h"
 #include "ServerSide.h"
 
 namespace {
@@ -196,14 +196,13 @@ const std::vector<RequestCase>& Requests()
     return cases;
 }
 
-class FriendRequestTest : public RequestTest {};
+using FriendRequestTest = RequestTest;
 
 TEST_F(FriendRequestTest, RefusedWhileNotConnected)
 {
     loginRefused();
     expectRefused(Requests());
     // Moving a friend to its own set, and asking for no presence, send nothing at all.
-    ui.clear();
     EXPECT_TRUE(net.reqMoveFriend(9, 2, 2));
     __tagGetFriendStateReq none = {};
     EXPECT_FALSE(net.reqFriendsState(&none));
@@ -230,17 +229,11 @@ TEST_F(FriendRequestTest, ExactBytesOnTheWireWhenConnected)
         body += B(item);
     }
     body += B("7F");
-    EXPECT_TRUE(net.reqFriendsState(&many));
-    ASSERT_TRUE(peer.WaitForBytes(body.size() + HEAD_SIZE, 5000));
-    EXPECT_EQ(Hex(Message(1017, body)), Hex(WithoutPings(peer.Received())));
-    peer.ClearReceived();
+    expectSent(peer, "1017 past capacity", net.reqFriendsState(&many), Message(1017, body));
 
     // Nothing at all for a move within one set: the next message on the wire is the next request.
     EXPECT_TRUE(net.reqMoveFriend(9, 2, 2));
-    EXPECT_TRUE(net.reqGetAuth());
-    const std::string next = Message(1065, B(kOwnId));
-    ASSERT_TRUE(peer.WaitForBytes(next.size(), 5000));
-    EXPECT_EQ(Hex(next), Hex(WithoutPings(peer.Received())));
+    expectSent(peer, "next request", net.reqGetAuth(), Message(1065, B(kOwnId)));
     EXPECT_TRUE(ui.texts().empty());
 }
 

@@ -17,7 +17,7 @@
 #include "GroupMessages.h"
 #include "Log.h"
 #include "PictureRecorder.h"
-#include "ReplyDecode.h"
+#include "ReplyCases.h"
 #include "ServerSide.h"
 #include "StoreJournal.h"
 #include "TransInfo.h"

@@ -11,7 +11,7 @@
 #include "GroupRecords.h"
 #include "LoopbackPeer.h"
 #include "NetHelper.h"
-#include "RequestWire.h"
+#include "RequestCases.h"
 #include "ServerSide.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -361,6 +362,53 @@ TEST_F(SocketHelperTest, PictureModeEndsWhenFinished)
     helper->ReleaseResouce();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_EQ(std::vector<std::string>{"connected"}, recorder.events());
+}
+
+// The threads of a connected, idle connection wait for work: a release wakes and ends them at
+// once, and bytes queued or arriving while they wait are handled at once, time after time.
+TEST_F(SocketHelperTest, WaitingThreadsEndAtOnceOnRelease)
+{
+    connect();
+    Sleep(200); // both threads are waiting by now
+    auto start = Clock::now();
+    helper->ReleaseResouce();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(std::vector<std::string>{"connected"}, recorder.events());
+}
+
+TEST_F(SocketHelperTest, WorkArrivingWhileTheThreadsWaitIsHandledAtOnce)
+{
+    connect();
+    std::vector<double> sends, arrivals;
+    for (int i = 1; i <= 20; ++i) {
+        Sleep(20);
+        auto start = Clock::now();
+        helper->send("s", 1);
+        ASSERT_TRUE(peer.WaitForBytes(static_cast<size_t>(i), 2000));
+        sends.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        Sleep(20);
+        start = Clock::now();
+        ASSERT_TRUE(peer.Send("r"));
+        ASSERT_TRUE(recorder.waitBytes(static_cast<size_t>(i), 2000));
+        arrivals.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(sends.begin(), sends.end());
+    std::sort(arrivals.begin(), arrivals.end());
+    EXPECT_LT(sends[sends.size() / 2], 20.0);
+    EXPECT_LT(arrivals[arrivals.size() / 2], 20.0);
+}
+
+// A graceful close by the peer is not reported by the receiving side (only a failed write
+// tells), and the waiting receive thread still ends at once on release.
+TEST_F(SocketHelperTest, PeerCloseIsNotReportedAndReleaseStillEndsAtOnce)
+{
+    connect();
+    peer.CloseClient(false);
+    Sleep(200);
+    EXPECT_EQ(std::vector<std::string>{"connected"}, recorder.events());
+    auto start = Clock::now();
+    helper->ReleaseResouce();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-// Request operations of the facade checked against a loopback main server: refused with one
-// (2, 2) while not connected, their exact bytes on the wire once connected.
+// What the request-operation tests share: a table of operations with the bytes each must put on
+// the wire, run once against a connection that refuses and once against a loopback server.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -19,9 +19,19 @@
 
 namespace kvtest {
 
-// A record that ends with an unsized text, with room for it.
-template <class T> struct WithText {
-    alignas(T) char storage[sizeof(T) + 64] = {};
+// A record that ends with an unsized text, with room for it: its fixed fields from head and the
+// text at textAt, the unsized field's offset.
+template <class T, size_t Room = 64> struct WithText {
+    WithText() = default;
+    WithText(const T& head, size_t textAt, const char* text)
+    {
+        memcpy(storage, &head, sizeof(T));
+        strcpy(storage + textAt, text);
+    }
+    WithText(const WithText&) = delete;
+    WithText& operator=(const WithText&) = delete;
+
+    alignas(T) char storage[sizeof(T) + Room] = {};
     T& r = *reinterpret_cast<T*>(storage);
 };
 
@@ -31,7 +41,7 @@ struct RequestCase {
     const char* name;
     std::function<bool(NetHelper&)> call;
     int command;
-    std::string body; // as B() reads it
+    std::string body; // as hex text, "03 00 00 00 07 7F"
 };
 
 inline const char* const kOwnId = "03 00 00 00 07 7F";
@@ -54,7 +64,7 @@ inline std::string WithoutPings(const std::string& bytes)
     return out + bytes.substr(at);
 }
 
-// The facade with the recorder registered; logged out at the end.
+// The facade with a recording callback, logged out after each test.
 class RequestTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,9 +88,9 @@ protected:
         while (ui.texts().empty() && Clock::now() < until)
             Sleep(10);
         ASSERT_FALSE(ui.texts().empty());
+        ui.clear();
     }
-    // Logs in to peer, which answers with user id 7; the peer's and the recorder's records are
-    // cleared afterwards.
+    // Logs in to peer and answers the login with user id 7.
     void loginTo(LoopbackPeer& peer)
     {
         LoginRecord login;
@@ -92,6 +102,7 @@ protected:
         peer.ClearReceived();
         ui.clear();
     }
+    // Every case returns false with exactly one refusal (2, 2) on the caller's thread.
     void expectRefused(const std::vector<RequestCase>& cases)
     {
         for (const RequestCase& c : cases) {
@@ -99,17 +110,21 @@ protected:
             EXPECT_FALSE(c.call(net)) << c.name;
             EXPECT_EQ(std::vector<std::string>{"error 2 2"}, ui.texts()) << c.name;
         }
+        ui.clear();
     }
-    // Each request's message, and nothing else, reaches the peer.
+    // Every case returns true and puts exactly its message on the wire.
     void expectOnTheWire(LoopbackPeer& peer, const std::vector<RequestCase>& cases)
     {
-        for (const RequestCase& c : cases) {
-            const std::string expected = Message(c.command, B(c.body.c_str()));
-            EXPECT_TRUE(c.call(net)) << c.name;
-            ASSERT_TRUE(peer.WaitForBytes(expected.size(), 5000)) << c.name;
-            EXPECT_EQ(Hex(expected), Hex(WithoutPings(peer.Received()))) << c.name;
-            peer.ClearReceived();
-        }
+        for (const RequestCase& c : cases)
+            expectSent(peer, c.name, c.call(net), Message(c.command, B(c.body.c_str())));
+    }
+    void expectSent(LoopbackPeer& peer, const std::string& name, bool result,
+                    const std::string& expected)
+    {
+        EXPECT_TRUE(result) << name;
+        ASSERT_TRUE(peer.WaitForBytes(expected.size(), 5000)) << name;
+        EXPECT_EQ(Hex(expected), Hex(WithoutPings(peer.Received()))) << name;
+        peer.ClearReceived();
     }
 
     NetHelper& net = NetHelper::Instance();
