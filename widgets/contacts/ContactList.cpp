@@ -17,7 +17,7 @@ const COLORREF kLinkColor = 0xEB7016;
 
 CTContactItem::CTContactItem(CTContactList* owner)
     : m_pOwner(owner), m_pAvatar(nullptr), m_lParamValue(0), m_selColor(0xADE9F5),
-      m_hoverColor(0xE8FEFC), m_nFid(0), m_nAuth(0), m_pszFidName(nullptr), m_szText{}
+      m_hoverColor(0xE8FEFC), m_nFid(0), m_nAuth(0), m_szText{}
 {
     for (CTHyperlink* link : {&m_name, &m_profile, &m_add})
         link->SetTextColor(kLinkColor, kLinkColor);
@@ -29,7 +29,6 @@ CTContactItem::CTContactItem(CTContactList* owner)
 CTContactItem::~CTContactItem()
 {
     delete m_pAvatar;
-    delete[] m_pszFidName;
 }
 
 int CTContactItem::Create(CTView* parent, DWORD style, DWORD extra, int x, int y, int cx, int cy,
@@ -222,24 +221,15 @@ short CTContactItem::GetAuth()
     return m_nAuth;
 }
 
-int CTContactItem::SetFidName(const wchar_t* name)
+int CTContactItem::SetFidName(CString name)
 {
-    wchar_t* copy = nullptr;
-    if (name) {
-        const size_t n = wcslen(name) + 1;
-        copy = new (std::nothrow) wchar_t[n];
-        if (!copy)
-            return -1;
-        wmemcpy(copy, name, n);
-    }
-    delete[] m_pszFidName;
-    m_pszFidName = copy;
+    m_strFidName = name;
     return 0;
 }
 
 const wchar_t* CTContactItem::GetFidName()
 {
-    return m_pszFidName ? m_pszFidName : L"";
+    return m_strFidName.GetString();
 }
 
 CTHyperlink* CTContactItem::GetButton(int which)

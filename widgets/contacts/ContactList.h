@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtlString.h"
 #include "CxImage.h"
 #include "Hyperlink.h"
 #include "ScrollView.h"
@@ -46,7 +47,7 @@ public:
     int SetAuth(short auth);
     short GetAuth();
     // The caller's name for the fid; kept as the row's own copy.
-    int SetFidName(const wchar_t* name);
+    int SetFidName(CString name);
     const wchar_t* GetFidName();
     // 0 the name link, 1 the profile link, 2 the add link.
     CTHyperlink* GetButton(int which);
@@ -62,7 +63,7 @@ private:
     CTHyperlink m_add;
     int m_nFid;
     short m_nAuth;
-    wchar_t* m_pszFidName; // owned; one pointer, as the string object it stands for
+    CString m_strFidName;
     wchar_t m_szText[512];
 };
 
