@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CrashMarker.h"
+#include "CrashRecords.h"
 #include "PngFixture.h"
 
 // KVL runs from a scratch program folder of its own (the crash dump lands beside the program),
@@ -19,13 +19,6 @@ struct KvlRun {
     std::string trace;
     std::wstring folder;
 };
-
-std::wstring CrashFile()
-{
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    return std::wstring(temp) + L"mcrash.kvl";
-}
 
 std::wstring MakeProgramFolder(const wchar_t* name)
 {
@@ -117,7 +110,7 @@ TEST(Launcher, StepsAndExitCodeByWhatTheUserInterfaceAnswers)
 
 TEST(Launcher, CrashOnWorkerThreadWritesDumpAndOneRecord)
 {
-    const std::string before = kvtest::ReadFileBytes(CrashFile());
+    const std::string before = kvtest::ReadFileBytes(kvtest::CrashFile());
     KvlRun run = RunKvl(L"crash", L"crash");
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
     EXPECT_EQ(run.trace, "Cui\nInitializeApp\nCreateUIWindow\n");
@@ -137,12 +130,12 @@ TEST(Launcher, CrashOnWorkerThreadWritesDumpAndOneRecord)
     ASSERT_TRUE(GetFileAttributesExW((run.folder + name).c_str(), GetFileExInfoStandard, &attr));
     EXPECT_GT(attr.nFileSizeLow, 0u);
 
-    std::string file = kvtest::ReadFileBytes(CrashFile());
-    ASSERT_EQ(file.size(), before.size() + sizeof(sCrashMarkerInfo));
+    // The updater's tests may append records of their own kind meanwhile.
+    const std::string file = kvtest::ReadFileBytes(kvtest::CrashFile());
     EXPECT_EQ(file.substr(0, before.size()), before);
-    sCrashMarkerInfo record;
-    std::memcpy(&record, file.data() + before.size(), sizeof record);
-    EXPECT_EQ(record.kind, 4);
+    const std::vector<sCrashMarkerInfo> records = kvtest::RecordsSince(before.size(), 4);
+    ASSERT_EQ(records.size(), 1u);
+    const sCrashMarkerInfo& record = records[0];
     EXPECT_EQ(record.reserved, 0);
     EXPECT_NE(record.osName[0], '\0');
     // The name and the record each read the clock; writing the dump lies between them.

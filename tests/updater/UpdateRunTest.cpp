@@ -10,7 +10,7 @@
 
 #include <zlib.h>
 
-#include "CrashMarker.h"
+#include "CrashRecords.h"
 #include "HttpServer.h"
 #include "PngFixture.h"
 
@@ -19,29 +19,6 @@
 // test acts as the user with posted messages to its windows. The browser control is switched
 // off in the child, so the release-notes pane stays blank and nothing leaves this machine.
 namespace {
-
-std::wstring CrashFile()
-{
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    return std::wstring(temp) + L"mcrash.kvl";
-}
-
-// The crash records appended since the file had `before` bytes, of one kind. Other test
-// programs append records of other kinds meanwhile.
-std::vector<sCrashMarkerInfo> RecordsSince(size_t before, uint16_t kind)
-{
-    const std::string file = kvtest::ReadFileBytes(CrashFile());
-    std::vector<sCrashMarkerInfo> records;
-    for (size_t at = before; at + sizeof(sCrashMarkerInfo) <= file.size();
-         at += sizeof(sCrashMarkerInfo)) {
-        sCrashMarkerInfo record;
-        std::memcpy(&record, file.data() + at, sizeof record);
-        if (record.kind == kind)
-            records.push_back(record);
-    }
-    return records;
-}
 
 // The updater runs of this program that append or count update records take turns.
 struct RecordTurn {
@@ -325,7 +302,7 @@ TEST(UpdateRun, PostedClickOnCancelAnswersNoinstall)
     server.Stall(true);
     const std::wstring folder = MakeProgramFolder(L"update-cancel");
     RecordTurn turn;
-    const std::string before = kvtest::ReadFileBytes(CrashFile());
+    const std::string before = kvtest::ReadFileBytes(kvtest::CrashFile());
     bool clicked = false;
     const UpdaterRun run = RunUpdater(folder, server.Url("/pkg.zip"), [&](DWORD pid) {
         if (clicked)
@@ -338,14 +315,14 @@ TEST(UpdateRun, PostedClickOnCancelAnswersNoinstall)
     server.Stall(false);
     EXPECT_TRUE(clicked);
     EXPECT_EQ(std::string("noinstall\0", 10), run.out);
-    EXPECT_TRUE(RecordsSince(before.size(), CRASH_MARKER_KIND_UPDATE).empty());
+    EXPECT_TRUE(kvtest::RecordsSince(before.size(), CRASH_MARKER_KIND_UPDATE).empty());
 }
 
 TEST(UpdateRun, RefusedPackageNameFailsWithDialogAndOneRecord)
 {
     const std::wstring folder = MakeProgramFolder(L"update-fail");
     RecordTurn turn;
-    const std::string before = kvtest::ReadFileBytes(CrashFile());
+    const std::string before = kvtest::ReadFileBytes(kvtest::CrashFile());
     bool dialogSeen = false;
     // Nothing after the last "/": no package name, the failure path at once.
     const UpdaterRun run = RunUpdater(folder, "http://127.0.0.1:9/", [&](DWORD pid) {
@@ -358,7 +335,7 @@ TEST(UpdateRun, RefusedPackageNameFailsWithDialogAndOneRecord)
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ("", run.out);
     const std::vector<sCrashMarkerInfo> records =
-        RecordsSince(before.size(), CRASH_MARKER_KIND_UPDATE);
+        kvtest::RecordsSince(before.size(), CRASH_MARKER_KIND_UPDATE);
     ASSERT_EQ(1u, records.size());
     const sCrashMarkerInfo& record = records[0];
     EXPECT_EQ(0, record.reserved);
