@@ -66,7 +66,7 @@ protected:
     CCheckTreeCtrl* m_pOwner;
     BYTE m_byRowsPlaced;
     BYTE m_byRowFlags;
-    TreeGreyCache m_greyAvatars;
+    TreeAvatarCache m_avatarCopies;
 };
 
 // The check tree: a grouped contact tree with nested groups whose clicks on a row or on a

@@ -65,7 +65,7 @@ protected:
     CCompanyTreeCtrl* m_pOwner;
     BYTE m_byRowsPlaced;
     BYTE m_byRowFlags;
-    TreeGreyCache m_greyAvatars;
+    TreeAvatarCache m_avatarCopies;
 };
 
 // The company tree: nested groups (top groups start expanded) whose header clicks expand and

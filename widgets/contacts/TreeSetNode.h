@@ -46,8 +46,8 @@ protected:
     CString m_modulePath;
     // Our own bookkeeping: whether every row sits in its slot since the last layout, the row
     // flags that may be set on some record (so hit tests and clears need not walk them all),
-    // and the grey copies of the offline rows' avatars drawn so far.
+    // and the avatars as drawn so far.
     BYTE m_byRowsPlaced;
     BYTE m_byRowFlags;
-    TreeGreyCache m_greyAvatars;
+    TreeAvatarCache m_avatarCopies;
 };

@@ -24,6 +24,16 @@
 const CxImage* TreeStatusOverlay(const CString& modulePath, int status);
 // Shake of a flashing avatar at flash tick t: a four-tick cycle (0,0) (1,1) (0,0) (-1,1).
 POINT TreeShakeOffset(int tick);
+// The circle an avatar of side s shows through, its box's top left at (x, y); a short row's
+// circle is one pixel larger on each side.
+HRGN TreeAvatarShape(int x, int y, int s, bool shortRow);
+// The avatar as a row draws it: picture (grey for an offline contact) scaled smoothly to
+// (s - 1) x (s - 1) and cut to the circle, made at the first paint that shows it and drawn at
+// its own size afterwards; NULL when there is nothing to draw.
+const CxImage* TreeAvatarCopy(TreeAvatarCache& cache, const CxImage* picture, int s, bool shortRow,
+                              bool grey);
+// Frees the copies made from picture (NULL: all of them).
+void TreeFreeAvatarCopies(TreeAvatarCache& cache, const CxImage* picture);
 void TreeFillRect(HDC hdc, const RECT& rect, COLORREF color);
 
 inline bool TreeIsOffline(int status)
@@ -693,9 +703,7 @@ template <class G, class R> void TTreeSetNode<G, R>::FreeRecord(R* record)
 template <class G, class R> void TTreeSetNode<G, R>::FreePictures()
 {
     G& g = Self();
-    for (auto& grey : g.m_greyAvatars)
-        delete grey.second;
-    g.m_greyAvatars.clear();
+    TreeFreeAvatarCopies(g.m_avatarCopies, nullptr);
     delete g.m_pExpandImage;
     delete g.m_pSpecialImage;
     delete g.m_pHeadBorderImage;
@@ -706,12 +714,7 @@ template <class G, class R> void TTreeSetNode<G, R>::FreePictures()
 
 template <class G, class R> void TTreeSetNode<G, R>::FreeAvatar(R* record)
 {
-    auto& greys = Self().m_greyAvatars;
-    auto grey = greys.find(record->pHeadImage);
-    if (grey != greys.end()) {
-        delete grey->second;
-        greys.erase(grey);
-    }
+    TreeFreeAvatarCopies(Self().m_avatarCopies, record->pHeadImage);
     delete record->pHeadImage;
     record->pHeadImage = nullptr;
 }
@@ -920,29 +923,17 @@ template <class G, class R> void TTreeSetNode<G, R>::DrawAvatar(HDC hdc, R* reco
     if constexpr (G::kNested)
         shortRow = !g.m_byTall;
     const int s = static_cast<int>(border->GetWidth());
-    {
-        HRGN shape = shortRow
-                         ? CreateEllipticRgn(box.left - 1, box.top - 1, box.left + s, box.top + s)
-                         : CreateEllipticRgn(box.left, box.top, box.left + s - 1, box.top + s - 1);
-        ViewClip clip(hdc, shape);
-        const int status = record->byStatus;
-        if (TreeIsOffline(status)) {
-            // Made once per avatar: a paint of thousands of offline rows stays cheap.
-            const CxImage* grey = nullptr;
-            if (record->pHeadImage->IsValid()) {
-                CxImage*& cached = g.m_greyAvatars[record->pHeadImage];
-                grey = ViewGreyCopy(record->pHeadImage, &cached);
-            }
-            ViewDrawPicture(grey, hdc, box.left, box.top, s - 1, s - 1, true);
-        } else {
-            ViewDrawPicture(record->pHeadImage, hdc, box.left, box.top, s - 1, s - 1, true);
-            if (const CxImage* overlay = TreeStatusOverlay(g.m_modulePath, status)) {
-                if (shortRow)
-                    ViewDrawNatural(overlay, hdc, box.left + 9, box.top + 10);
-                else
-                    ViewDrawNatural(overlay, hdc, box.left + 25, box.top + 30);
-            }
-        }
+    const int status = record->byStatus;
+    const bool offline = TreeIsOffline(status);
+    // The cut copy draws without a clip region; only an overlay still needs the circle.
+    ViewDrawNatural(TreeAvatarCopy(g.m_avatarCopies, record->pHeadImage, s, shortRow, offline), hdc,
+                    box.left, box.top);
+    if (const CxImage* overlay = offline ? nullptr : TreeStatusOverlay(g.m_modulePath, status)) {
+        ViewClip clip(hdc, TreeAvatarShape(box.left, box.top, s, shortRow));
+        if (shortRow)
+            ViewDrawNatural(overlay, hdc, box.left + 9, box.top + 10);
+        else
+            ViewDrawNatural(overlay, hdc, box.left + 25, box.top + 30);
     }
     ViewDrawNatural(border, hdc, box.left - 1, box.top - 1);
 }

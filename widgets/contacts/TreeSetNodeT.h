@@ -11,9 +11,10 @@
 
 class CxImage;
 
-// Grey copies of avatar pictures, by the picture they were made from (owned by the cache's
-// holder, which frees them with the picture).
-using TreeGreyCache = std::unordered_map<const CxImage*, CxImage*>;
+// The avatars as the rows draw them (scaled and cut to the ring's circle, in colour and grey), by
+// the picture they were made from; owned by the cache's holder, which frees them with the picture.
+struct TreeAvatarCopies;
+using TreeAvatarCache = std::unordered_map<const CxImage*, TreeAvatarCopies*>;
 
 // The time stamp of a row of a special group, as the row shows it: "%02d:%02d" (hour, minute)
 // when year, month and day are today's in local time, else "%02d-%02d" (month, day).
@@ -112,9 +113,9 @@ protected:
     void Move(int from, int to);
     void FreeRecord(Record* record);
     void ClearFlashBit(Record* record);
-    // Deletes the record's avatar picture and its grey copy.
+    // Deletes the record's avatar picture and its drawn copies.
     void FreeAvatar(Record* record);
-    // The group's own pictures and grey copies, freed by the destructor.
+    // The group's own pictures and the avatars' drawn copies, freed by the destructor.
     void FreePictures();
     // Title from the original text and the two counts, then (nested) the ancestors' titles.
     void BuildTitle();

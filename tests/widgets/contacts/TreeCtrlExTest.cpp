@@ -400,20 +400,22 @@ struct AvatarCanvas {
     sTreeNodeInfo* record;
     kvtest::DibCanvas canvas{300, 100, 0xFFFFFFFF};
 
-    explicit AvatarCanvas(int status)
+    explicit AvatarCanvas(int status, const std::wstring& picture = Red())
     {
-        const std::wstring red =
-            treetest::SolidPicture(L"tree_avatar", L"red.png", 60, {255, 0, 0, 255});
-        record = Rec(1, status, L"", red.c_str());
+        record = Rec(1, status, L"", picture.c_str());
         group.SetHeadImgBorderImg(treetest::SkinPicture(L"head\\border.png").c_str());
         group.AddTreeNode(record);
         group.SetNodeExpand(1);
         group.ReSetNodeRect(0, 0, 300);
     }
     ~AvatarCanvas() { group.ClearAllTreeNode(); }
-    RECT Draw()
+    static std::wstring Red()
     {
-        canvas.Fill(0xFFFFFFFF);
+        return treetest::SolidPicture(L"tree_avatar", L"red.png", 60, {255, 0, 0, 255});
+    }
+    RECT Draw(uint32_t background = 0xFFFFFFFF)
+    {
+        canvas.Fill(background);
         group.DrawNode(nullptr, canvas.hdc(), nullptr);
         return viewtest::BoundingBox(canvas, 0, 25, 100, 85, treetest::IsRed);
     }
@@ -436,6 +438,71 @@ TEST(TreeCtrlEx, OfflineAvatarsAreGrey)
         const uint32_t centre = offline.canvas.Rgb(35, 54);
         EXPECT_TRUE(treetest::IsGrey(centre)) << std::hex << centre;
         EXPECT_NE(centre, 0xFFFFFFu);
+    }
+}
+
+// Each row keeps its avatar as drawn between paints: the kept copy follows the status, a new
+// picture and a ring of another size.
+TEST(TreeCtrlEx, KeptAvatarFollowsStatusPictureAndRing)
+{
+    AvatarCanvas c(1);
+    const auto centre = [&c] {
+        c.Draw();
+        return c.canvas.Rgb(35, 54);
+    };
+    EXPECT_TRUE(treetest::IsRed(centre()));
+    c.group.SetTreeNodeNetStatus(1, 2);
+    EXPECT_TRUE(treetest::IsGrey(centre()));
+    c.group.SetTreeNodeNetStatus(1, 1);
+    EXPECT_TRUE(treetest::IsRed(centre()));
+    // A clear ring of 30 pixels: the avatar is drawn 29 x 29 from the box's corner (13, 32).
+    const std::wstring ring =
+        treetest::SolidPicture(L"tree_avatar", L"ring30.png", 30, {0, 0, 0, 0});
+    c.group.SetHeadImgBorderImg(ring.c_str());
+    const RECT box = c.Draw();
+    EXPECT_GE(box.left, 13);
+    EXPECT_GE(box.top, 32);
+    EXPECT_LE(box.right, 42);
+    EXPECT_LE(box.bottom, 61);
+    EXPECT_GT(box.right - box.left, 20);
+    const std::wstring blue =
+        treetest::SolidPicture(L"tree_avatar", L"blue.png", 60, {0, 0, 255, 255});
+    c.group.UpdateNodePicInfo(1, blue.c_str());
+    c.Draw();
+    EXPECT_EQ(c.canvas.Rgb(27, 46), 0x0000FFu);
+}
+
+// A shaded, partly clear avatar, online and offline, gives exactly the pixels of the picture
+// drawn smoothly to 45 x 45 through its circle straight onto the paint, then the ring.
+TEST(TreeCtrlEx, AvatarPixelsMatchASmoothDrawThroughTheCircle)
+{
+    const std::wstring path = kvtest::ScratchDir(L"tree_avatar") + L"shaded.png";
+    kvtest::WritePng(path, 60, 60, [](int x, int y) {
+        return kvtest::Rgba{uint8_t(x * 4), uint8_t(y * 4), 200, uint8_t(40 + x * 2 + y)};
+    });
+    const uint32_t background = 0xFF336699;
+    CxImage border;
+    ASSERT_TRUE(border.Load(treetest::SkinPicture(L"head\\border.png").c_str()));
+    for (int status : {1, 2}) {
+        AvatarCanvas row(status, path);
+        row.Draw(background);
+        CxImage picture;
+        ASSERT_TRUE(picture.Load(path.c_str()));
+        if (status == 2) {
+            ASSERT_TRUE(picture.GrayScale());
+        }
+        kvtest::DibCanvas expected(300, 100, background);
+        HRGN circle = CreateEllipticRgn(13, 32, 58, 77);
+        SelectClipRgn(expected.hdc(), circle);
+        picture.Draw(expected.hdc(), 13, 32, 45, 45, true);
+        SelectClipRgn(expected.hdc(), nullptr);
+        DeleteObject(circle);
+        border.Draw(expected.hdc(), 12, 31);
+        int differ = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 300; ++x)
+                differ += row.canvas.At(x, y) != expected.At(x, y);
+        EXPECT_EQ(differ, 0) << "status " << status;
     }
 }
 
