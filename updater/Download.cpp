@@ -17,10 +17,20 @@ namespace {
 const int kMaxRetries = 10;
 // A transfer slower than 1 byte/s for this long has stalled and ends as a failed attempt.
 const long kStallSeconds = 30;
+// libcurl's receive buffer: each socket read under Windows costs a system call whatever its
+// size, and its default of 16 KB makes a large package several times slower to fetch.
+const long kReceiveBufferSize = 512 * 1024;
+const size_t kWriteBufferSize = 1024 * 1024;
 
 void PostToWindow(CUpdateWindow* window, UINT message, LPARAM lParam = 0)
 {
     PostMessageW(window->m_hWnd, message, 0, lParam);
+}
+
+int ProgressPercent(const CUpdateWindow* window)
+{
+    return static_cast<int>(
+        static_cast<float>(static_cast<double>(window->m_nWritten) / window->m_nFileSize * 100.0));
 }
 
 // libcurl's progress callback: a cancel aborts the running transfer.
@@ -75,6 +85,7 @@ bool TransferFrom(CUpdateWindow* window, const char* url, FILE* file)
     curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(window->m_nWritten));
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnDownloadData);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
     SetCommonOptions(curl, window, url);
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
@@ -153,10 +164,13 @@ size_t OnDownloadData(void* data, size_t size, size_t count, void* file)
     CUpdateWindow* window = g_pUpdateWindow;
     window->m_nRetry = 0;
     const size_t n = fwrite(data, size, count, static_cast<FILE*>(file));
+    const int before = ProgressPercent(window);
     window->m_nWritten += static_cast<unsigned int>(n * size);
-    const int percent = static_cast<int>(
-        static_cast<float>(static_cast<double>(window->m_nWritten) / window->m_nFileSize * 100.0));
-    PostToWindow(window, WM_UPDATE_PROGRESS, percent);
+    // Only a new percentage is posted: a post for every block of a large package floods the
+    // window's queue with repaints of the same bar and slows the download down.
+    const int percent = ProgressPercent(window);
+    if (percent != before)
+        PostToWindow(window, WM_UPDATE_PROGRESS, percent);
     return n;
 }
 
@@ -211,6 +225,9 @@ void DownloadPackage(CUpdateWindow* window, const char* url, const char* fileNam
         PostToWindow(window, WM_UPDATE_FAILED);
         return;
     }
+    // libcurl hands over about 16 KB at a time; one file write per block costs a system call
+    // each, so the blocks are gathered into larger writes.
+    setvbuf(file, nullptr, _IOFBF, kWriteBufferSize);
     window->m_nRetry = 0;
     bool complete = false;
     while (!IsUpdateCancelled(window)) {

@@ -1,21 +1,28 @@
 #include "HttpServer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kvtest {
 
 namespace {
 
-bool SendAll(SOCKET s, const std::string& bytes)
+bool SendAll(SOCKET s, const char* bytes, size_t size)
 {
     size_t sent = 0;
-    while (sent < bytes.size()) {
-        const int n = send(s, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
+    while (sent < size) {
+        const int chunk = static_cast<int>(std::min<size_t>(size - sent, 1 << 30));
+        const int n = send(s, bytes + sent, chunk, 0);
         if (n <= 0)
             return false;
         sent += static_cast<size_t>(n);
     }
     return true;
+}
+
+bool SendAll(SOCKET s, const std::string& bytes)
+{
+    return SendAll(s, bytes.data(), bytes.size());
 }
 
 // Reads up to the blank line that ends the request head; empty when the peer went away or
@@ -102,6 +109,10 @@ void HttpServer::Run()
         SOCKET client = accept(listen_, nullptr, nullptr);
         if (client == INVALID_SOCKET)
             continue;
+        // Head and body go out in two writes; the body's last segment must not wait for an ack.
+        const BOOL noDelay = TRUE;
+        setsockopt(client, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+                   sizeof noDelay);
         Serve(client);
         closesocket(client);
     }
@@ -141,18 +152,21 @@ void HttpServer::Serve(SOCKET client)
             drop = dropAfter_;
             dropAfter_ = 0;
         }
-        std::string answer;
         if (fail) {
             const std::string page = "<html>error " + std::to_string(fail) + "</html>";
-            answer = "HTTP/1.1 " + std::to_string(fail) +
-                     " Error\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" + page;
+            const std::string answer = "HTTP/1.1 " + std::to_string(fail) +
+                                       " Error\r\nContent-Length: " + std::to_string(page.size()) +
+                                       "\r\n\r\n" + page;
             if (!SendAll(client, answer))
                 return;
             continue;
         }
         if (from > body_.size())
             from = body_.size();
-        const std::string part = body_.substr(from);
+        // The body is sent from where it lies: a copy of a large package per answer would be
+        // counted in the client's time.
+        const size_t length = body_.size() - from;
+        std::string answer;
         if (isHead)
             answer = noLength_
                          ? "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"
@@ -162,17 +176,17 @@ void HttpServer::Serve(SOCKET client)
             answer = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
                      std::to_string(from) + "-" + std::to_string(body_.size() - 1) + "/" +
                      std::to_string(body_.size()) +
-                     "\r\nContent-Length: " + std::to_string(part.size()) + "\r\n\r\n" + part;
+                     "\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
         else
-            answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(part.size()) +
-                     "\r\n\r\n" + part;
+            answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
         if (drop) {
             // Head and the first bytes of the body, then the connection ends.
-            const size_t headSize = answer.find("\r\n\r\n") + 4;
-            SendAll(client, answer.substr(0, headSize + drop));
+            if (SendAll(client, answer))
+                SendAll(client, body_.data() + from, std::min(drop, length));
             return;
         }
-        if (!SendAll(client, answer) || (isHead && noLength_))
+        if (!SendAll(client, answer) || (isHead && noLength_) ||
+            (!isHead && !SendAll(client, body_.data() + from, length)))
             return;
     }
 }
