@@ -1,11 +1,11 @@
 #include "PaintBuffer.h"
 
-#include "SWindow.h"
+#include <new>
 
-CPaintBuffer::CPaintBuffer()
-    : m_dc(nullptr), m_bitmap(nullptr), m_old(nullptr), m_nWidth(0), m_nHeight(0)
-{
-}
+#include "SWindow.h"
+#include "ViewPaint.h"
+
+CPaintBuffer::CPaintBuffer() : m_pBuffer(nullptr), m_nWidth(0), m_nHeight(0) {}
 
 CPaintBuffer::~CPaintBuffer()
 {
@@ -14,35 +14,20 @@ CPaintBuffer::~CPaintBuffer()
 
 void CPaintBuffer::Release()
 {
-    if (m_dc) {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteDC(m_dc);
-    }
-    if (m_bitmap)
-        ::DeleteObject(m_bitmap);
-    m_dc = nullptr;
-    m_bitmap = nullptr;
-    m_old = nullptr;
+    delete m_pBuffer;
+    m_pBuffer = nullptr;
     m_nWidth = m_nHeight = 0;
 }
 
-bool CPaintBuffer::Fit(HDC screen, int width, int height)
+HDC CPaintBuffer::Fit(HDC screen, int width, int height)
 {
-    if (m_dc && width == m_nWidth && height == m_nHeight)
-        return true;
-    Release();
-    if (width <= 0 || height <= 0)
-        return false;
-    m_dc = ::CreateCompatibleDC(screen);
-    m_bitmap = m_dc ? ::CreateCompatibleBitmap(screen, width, height) : nullptr;
-    if (!m_bitmap) {
+    if (!m_pBuffer || !m_pBuffer->dc() || width != m_nWidth || height != m_nHeight) {
         Release();
-        return false;
+        m_pBuffer = new (std::nothrow) ViewBuffer(screen, width, height);
+        m_nWidth = width;
+        m_nHeight = height;
     }
-    m_old = ::SelectObject(m_dc, m_bitmap);
-    m_nWidth = width;
-    m_nHeight = height;
-    return true;
+    return m_pBuffer ? m_pBuffer->dc() : nullptr;
 }
 
 void CPaintBuffer::Paint(HWND hwnd, CSWindow* skin, bool twoTone)
@@ -55,21 +40,23 @@ void CPaintBuffer::Paint(HWND hwnd, CSWindow* skin, bool twoTone)
     RECT client;
     ::GetClientRect(hwnd, &client);
     const RECT& box = ps.rcPaint;
-    if (dc && skin && !::IsRectEmpty(&box) && Fit(dc, client.right, client.bottom)) {
+    HDC memory =
+        dc && skin && !::IsRectEmpty(&box) ? Fit(dc, client.right, client.bottom) : nullptr;
+    if (memory) {
         // A whole-window paint draws unclipped; a rectangle clips to itself.
         if (kind == COMPLEXREGION)
-            ::SelectClipRgn(m_dc, update);
+            ::SelectClipRgn(memory, update);
         else if (!::EqualRect(&box, &client))
-            ::IntersectClipRect(m_dc, box.left, box.top, box.right, box.bottom);
+            ::IntersectClipRect(memory, box.left, box.top, box.right, box.bottom);
 #if defined(WEXEL_BUILTIN)
         (void)twoTone;
-        skin->Draw(m_dc);
+        skin->Draw(memory);
 #else
-        skin->Draw(m_dc, twoTone);
+        skin->Draw(memory, twoTone);
 #endif
-        ::SelectClipRgn(m_dc, nullptr);
-        ::BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, m_dc, box.left,
-                 box.top, SRCCOPY);
+        ::SelectClipRgn(memory, nullptr);
+        ::BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, memory,
+                 box.left, box.top, SRCCOPY);
     }
     ::EndPaint(hwnd, &ps);
     if (update)

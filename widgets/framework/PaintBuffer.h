@@ -5,6 +5,7 @@
 #include "WexelApi.h"
 
 class CSWindow;
+class ViewBuffer;
 
 // The owner's off-screen buffer for a skinned window. Paint handles the owner's WM_PAINT: the
 // skin draws into the buffer clipped to the update region, so only the views that region
@@ -23,11 +24,10 @@ public:
     void Release();
 
 private:
-    bool Fit(HDC screen, int width, int height);
+    // The buffer's DC, remade when the size changed; NULL when it cannot be made.
+    HDC Fit(HDC screen, int width, int height);
 
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
+    ViewBuffer* m_pBuffer;
     int m_nWidth;
     int m_nHeight;
 };

@@ -26,7 +26,7 @@ void ForgetDeletedChild(CTView* parent, CTView* child)
         container->ForgetView(child);
 }
 
-// How far a view's drawing may reach past its rectangle; a change invalidates that much too.
+// How far a view's drawing may reach past its rectangle; a moved view invalidates that much too.
 const int kOverdraw = 5;
 
 // A paint that covers only part of the window leaves out the children it cannot touch. Only
@@ -84,7 +84,7 @@ int CTView::SetRect(const RECT* rect)
         RECT now, area;
         GetScrollViewRect(&now);
         UnionRect(&area, &old, &now);
-        InflateRect(&area, 5, 5);
+        InflateRect(&area, kOverdraw, kOverdraw);
         ::InvalidateRect(m_hWnd, &area, FALSE);
     }
     return 0;
