@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "PackageFile.h"
 #include "UpdateWindow.h"
 
 LPTHREAD_START_ROUTINE g_pfnDownloadThreadProc = DownloadThreadProc;
@@ -17,10 +19,10 @@ namespace {
 const int kMaxRetries = 10;
 // A transfer slower than 1 byte/s for this long has stalled and ends as a failed attempt.
 const long kStallSeconds = 30;
-// libcurl's receive buffer: each socket read under Windows costs a system call whatever its
-// size, and its default of 16 KB makes a large package several times slower to fetch.
-const long kReceiveBufferSize = 512 * 1024;
-const size_t kWriteBufferSize = 1024 * 1024;
+// libcurl's receive buffer: under Wine every socket read and every wait for data is a trip
+// through the Windows layer whatever its size; with the default 16 KB a large package is
+// several times slower to fetch, and 1 MB was the fastest of the sizes measured.
+const long kReceiveBufferSize = 1024 * 1024;
 
 void PostToWindow(CUpdateWindow* window, UINT message, LPARAM lParam = 0)
 {
@@ -53,10 +55,25 @@ void SetCommonOptions(CURL* curl, CUpdateWindow* window, const char* url)
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, window);
 }
 
-// One size query; the package size, or 0 when the attempt failed or the server gave none.
-unsigned int QuerySize(CUpdateWindow* window, const char* url)
+// The run's one easy handle: libcurl keeps the size query's connection open and the first
+// transfer goes over it instead of connecting again.
+using TransferHandle = std::unique_ptr<CURL, void (*)(CURL*)>;
+
+// The handle with every option at its default, made on first use; NULL when none could be made,
+// which fails the attempt as a failed curl_easy_init does.
+CURL* FreshHandle(TransferHandle& handle)
 {
-    CURL* curl = curl_easy_init();
+    if (handle)
+        curl_easy_reset(handle.get());
+    else
+        handle.reset(curl_easy_init());
+    return handle.get();
+}
+
+// One size query; the package size, or 0 when the attempt failed or the server gave none.
+unsigned int QuerySize(TransferHandle& handle, CUpdateWindow* window, const char* url)
+{
+    CURL* curl = FreshHandle(handle);
     if (!curl)
         return 0;
     SetCommonOptions(curl, window, url);
@@ -66,30 +83,33 @@ unsigned int QuerySize(CUpdateWindow* window, const char* url)
     const bool ok =
         curl_easy_perform(curl) == CURLE_OK &&
         curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK;
-    curl_easy_cleanup(curl);
     // No length (-1), an empty package and one beyond the 32-bit size field all fail.
     if (!ok || length <= 0 || length > 0xFFFFFFFFLL)
         return 0;
     return static_cast<unsigned int>(length);
 }
 
-// One transfer from the bytes already written; true when libcurl reports success.
-bool TransferFrom(CUpdateWindow* window, const char* url, FILE* file)
+// One transfer from the bytes already written; true when libcurl reports success and every
+// byte it delivered is in the file.
+bool TransferFrom(TransferHandle& handle, CUpdateWindow* window, const char* url,
+                  CPackageFile& file)
 {
-    CURL* curl = curl_easy_init();
+    CURL* curl = FreshHandle(handle);
     if (!curl)
         return false;
     curl_easy_setopt(curl, CURLOPT_HEADER, 0L);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(window->m_nWritten));
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnDownloadData);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
     SetCommonOptions(curl, window, url);
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    return result == CURLE_OK;
+    const bool ok = curl_easy_perform(curl) == CURLE_OK;
+    // The next resume asks for what is on disk: a failed write drops the bytes it held.
+    const bool flushed = file.Flush();
+    window->m_nWritten = static_cast<unsigned int>(file.Size());
+    return ok && flushed;
 }
 
 // The pause between attempts; false when the update was cancelled meanwhile.
@@ -163,9 +183,11 @@ size_t OnDownloadData(void* data, size_t size, size_t count, void* file)
 {
     CUpdateWindow* window = g_pUpdateWindow;
     window->m_nRetry = 0;
-    const size_t n = fwrite(data, size, count, static_cast<FILE*>(file));
+    CPackageFile* package = static_cast<CPackageFile*>(file);
+    // All or nothing: a failed write aborts the transfer and the retry resumes from the file.
+    const size_t n = package->Append(data, size * count) ? count : 0;
     const int before = ProgressPercent(window);
-    window->m_nWritten += static_cast<unsigned int>(n * size);
+    window->m_nWritten = static_cast<unsigned int>(package->Size());
     // Only a new percentage is posted: a post for every block of a large package floods the
     // window's queue with repaints of the same bar and slows the download down.
     const int percent = ProgressPercent(window);
@@ -206,10 +228,11 @@ void DownloadPackage(CUpdateWindow* window, const char* url, const char* fileNam
             DeleteFileA(path);
     }
 
+    TransferHandle handle(nullptr, curl_easy_cleanup);
     for (int retry = 0;; ++retry) {
         if (IsUpdateCancelled(window))
             return;
-        window->m_nFileSize = QuerySize(window, url);
+        window->m_nFileSize = QuerySize(handle, window, url);
         if (window->m_nFileSize != 0)
             break;
         if (retry == kMaxRetries) {
@@ -220,20 +243,19 @@ void DownloadPackage(CUpdateWindow* window, const char* url, const char* fileNam
             return;
     }
 
-    FILE* file = fopen(path, "wb");
-    if (!file) {
+    CPackageFile file;
+    if (!file.Create(path)) {
         PostToWindow(window, WM_UPDATE_FAILED);
         return;
     }
-    // libcurl hands over about 16 KB at a time; one file write per block costs a system call
-    // each, so the blocks are gathered into larger writes.
-    setvbuf(file, nullptr, _IOFBF, kWriteBufferSize);
+    // The file starts empty, so the first request asks for the whole package.
+    window->m_nWritten = 0;
     window->m_nRetry = 0;
     bool complete = false;
     while (!IsUpdateCancelled(window)) {
         const unsigned int before = window->m_nWritten;
         // A transfer that succeeds without a byte counts as failed: it would repeat for ever.
-        if (TransferFrom(window, url, file) && window->m_nWritten != before) {
+        if (TransferFrom(handle, window, url, file) && window->m_nWritten != before) {
             window->m_nRetry = 0;
             // Complete only with every byte; more than announced cannot be trusted.
             if (window->m_nWritten >= window->m_nFileSize) {
@@ -248,7 +270,7 @@ void DownloadPackage(CUpdateWindow* window, const char* url, const char* fileNam
                 break;
         }
     }
-    const bool closed = fclose(file) == 0;
+    const bool closed = file.Close();
 
     if (complete && closed) {
         window->m_strPackagePath = path;

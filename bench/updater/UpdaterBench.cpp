@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,13 +20,15 @@
 #include "Download.h"
 #include "HttpServer.h"
 #include "Install.h"
+#include "PackageFile.h"
 #include "UpdateWindow.h"
 
 // The updater's own download (DownloadPackage over libcurl) and unpack (ExtractPackage over
 // minizip) of a 50 MB package, beside the curl and unzip programs of this machine fetching and
 // unpacking the same file in the same run. The package is served by the tests' HTTP server on
 // 127.0.0.1. Wine starts the Linux tools itself; they run under bash, whose `time` gives their
-// duration (Wine does not wait for a Linux process to end).
+// duration (Wine does not wait for a Linux process to end). Each round runs every measure once
+// and the summary gives their medians, with the download's stages as the server saw them.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -175,69 +178,65 @@ private:
     std::thread thread_;
 };
 
-// The download ends with the finished box; the hook notes when it appears and closes it, so
-// the time is the download's and not the box's.
-Clock::time_point g_boxShown;
+// The download ends with the finished box, which is shown only once the package is complete
+// and closed; the hook notes when the box is created and closes it once shown, so the time is
+// the download's and not the drawing of the box.
+Clock::time_point g_boxCreated;
 LRESULT CALLBACK CloseFinishedBox(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_ACTIVATE) {
-        g_boxShown = Clock::now();
+    if (code == HCBT_CREATEWND && g_boxCreated == Clock::time_point())
+        g_boxCreated = Clock::now();
+    if (code == HCBT_ACTIVATE)
         PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDOK, 0);
-    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// Best (shortest) seconds of every benchmark, for the summary.
-std::map<std::string, double> g_best;
+// Milliseconds of every measure, one value per round, for the medians of the summary.
+std::map<std::string, std::vector<double>> g_times;
 
-void Record(benchmark::State& state, const std::string& name, double seconds)
+double Ms(Clock::time_point from, Clock::time_point to)
 {
-    state.SetIterationTime(seconds);
-    auto it = g_best.find(name);
-    if (it == g_best.end() || seconds < it->second)
-        g_best[name] = seconds;
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void BM_UpdaterDownload(benchmark::State& state)
+double Median(std::vector<double> values)
 {
-    Fixture& package = Package();
-    const std::string url = package.server.Url(std::string("/") + kPackage);
-    PostTarget target;
-    HHOOK hook = SetWindowsHookExW(WH_CBT, CloseFinishedBox, nullptr, GetCurrentThreadId());
-    for (auto _ : state) {
-        CUpdateWindow window;
-        window.m_hWnd = target.hwnd();
-        const Clock::time_point start = Clock::now();
-        DownloadPackage(&window, url.c_str(), kUpdaterCopy);
-        const double seconds = std::chrono::duration<double>(g_boxShown - start).count();
-        window.m_hWnd = nullptr;
-        if (window.m_nWritten != package.body.size() || ReadFile(kUpdaterCopy) != package.body) {
-            state.SkipWithError("the downloaded package differs");
-            break;
-        }
-        Record(state, "download", seconds);
-    }
-    UnhookWindowsHookEx(hook);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * package.body.size()));
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
-BENCHMARK(BM_UpdaterDownload)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_CurlDownload(benchmark::State& state)
+// The updater's download, in milliseconds, with its stages seen from the server: the size
+// query's connection and request, the body's request, the body, and the last bytes with the
+// file's close. Negative when the package differs.
+double UpdaterDownload(Fixture& package, const std::string& url, HWND target)
 {
-    Fixture& package = Package();
-    const std::string url = package.server.Url(std::string("/") + kPackage);
-    for (auto _ : state) {
-        DeleteFileA(kCurlCopy);
-        const double seconds = TimeUnixCommand("curl -s -o " + std::string(kCurlCopy) + " " + url);
-        if (seconds < 0 || ReadFile(kCurlCopy) != package.body) {
-            state.SkipWithError("curl failed");
-            break;
-        }
-        Record(state, "curl", seconds);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * package.body.size()));
+    DeleteFileA(kUpdaterCopy);
+    package.server.ClearExchanges();
+    g_boxCreated = Clock::time_point();
+    CUpdateWindow window;
+    window.m_hWnd = target;
+    const Clock::time_point start = Clock::now();
+    DownloadPackage(&window, url.c_str(), kUpdaterCopy);
+    window.m_hWnd = nullptr;
+    const std::vector<kvtest::HttpServer::Exchange> exchanges = package.server.Exchanges();
+    if (g_boxCreated == Clock::time_point() || exchanges.size() != 2 ||
+        window.m_nWritten != package.body.size() || ReadFile(kUpdaterCopy) != package.body)
+        return -1;
+    g_times["size query: connect and HEAD"].push_back(Ms(start, exchanges[0].received));
+    g_times["size query: answer to GET"].push_back(
+        Ms(exchanges[0].received, exchanges[1].received));
+    g_times["body sent by the server"].push_back(Ms(exchanges[1].received, exchanges[1].answered));
+    g_times["last bytes, write and close"].push_back(Ms(exchanges[1].answered, g_boxCreated));
+    return Ms(start, g_boxCreated);
 }
-BENCHMARK(BM_CurlDownload)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+double CurlDownload(Fixture& package, const std::string& url)
+{
+    DeleteFileA(kCurlCopy);
+    const double seconds = TimeUnixCommand("curl -s -o " + std::string(kCurlCopy) + " " + url);
+    return seconds < 0 || ReadFile(kCurlCopy) != package.body ? -1 : seconds * 1000;
+}
 
 // libcurl alone with the updater's receive buffer, the bytes dropped: what the library costs
 // under Windows sockets, apart from the updater's writing and progress.
@@ -246,79 +245,126 @@ size_t DropBytes(void*, size_t size, size_t count, void*)
     return size * count;
 }
 
-void BM_LibcurlDownload(benchmark::State& state)
+double LibcurlDownload(const std::string& url)
+{
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DropBytes);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 1024 * 1024L);
+    const Clock::time_point start = Clock::now();
+    const CURLcode result = curl_easy_perform(curl);
+    const double ms = Ms(start, Clock::now());
+    curl_easy_cleanup(curl);
+    return result == CURLE_OK ? ms : -1;
+}
+
+// The package written alone through the updater's file in libcurl's 16 KB blocks.
+double WriteAlone(Fixture& package)
+{
+    DeleteFileA(kUpdaterCopy);
+    const Clock::time_point start = Clock::now();
+    CPackageFile file;
+    bool ok = file.Create(kUpdaterCopy);
+    for (size_t at = 0; ok && at < package.body.size(); at += 16384)
+        ok = file.Append(package.body.data() + at,
+                         std::min<size_t>(16384, package.body.size() - at));
+    ok = file.Close() && ok;
+    return ok ? Ms(start, Clock::now()) : -1;
+}
+
+// Each round runs every measure once, starting with a different one each time, so that a
+// busy moment of the machine does not fall on one of them alone.
+bool RunRound(benchmark::State& state, int round,
+              const std::vector<std::pair<std::string, std::function<double()>>>& measures)
+{
+    for (size_t i = 0; i < measures.size(); ++i) {
+        const auto& measure = measures[(i + static_cast<size_t>(round)) % measures.size()];
+        const double ms = measure.second();
+        if (ms < 0) {
+            state.SkipWithError((measure.first + " failed").c_str());
+            return false;
+        }
+        g_times[measure.first].push_back(ms);
+        if (measure.first == measures[0].first)
+            state.SetIterationTime(ms / 1000);
+    }
+    return true;
+}
+
+const int kRounds = 9;
+
+void BM_Download(benchmark::State& state)
 {
     Fixture& package = Package();
     const std::string url = package.server.Url(std::string("/") + kPackage);
+    PostTarget target;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, CloseFinishedBox, nullptr, GetCurrentThreadId());
+    const std::vector<std::pair<std::string, std::function<double()>>> measures = {
+        {"updater download", [&] { return UpdaterDownload(package, url, target.hwnd()); }},
+        {"curl", [&] { return CurlDownload(package, url); }},
+        {"libcurl alone", [&] { return LibcurlDownload(url); }},
+        {"package written alone", [&] { return WriteAlone(package); }}};
+    int round = 0;
     for (auto _ : state) {
-        CURL* curl = curl_easy_init();
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DropBytes);
-        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512 * 1024L);
-        const Clock::time_point start = Clock::now();
-        const CURLcode result = curl_easy_perform(curl);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        curl_easy_cleanup(curl);
-        if (result != CURLE_OK) {
-            state.SkipWithError("libcurl failed");
+        if (!RunRound(state, round++, measures))
             break;
-        }
-        Record(state, "libcurl", seconds);
     }
+    UnhookWindowsHookEx(hook);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * package.body.size()));
 }
-BENCHMARK(BM_LibcurlDownload)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Download)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_UpdaterUnpack(benchmark::State& state)
+void BM_Unpack(benchmark::State& state)
 {
     Fixture& package = Package();
     wchar_t folder[MAX_PATH];
     GetFullPathNameW(kUpdaterFolder, MAX_PATH, folder, nullptr);
+    const std::wstring unzipFolder(kUnzipFolder, kUnzipFolder + sizeof kUnzipFolder - 1);
+    const std::vector<std::pair<std::string, std::function<double()>>> measures = {
+        {"updater unpack",
+         [&] {
+             RemoveTree(folder);
+             CreateDirectoryW(folder, nullptr);
+             const Clock::time_point start = Clock::now();
+             const int failed = ExtractPackage(kPackage, folder);
+             return failed == 0 ? Ms(start, Clock::now()) : -1;
+         }},
+        {"unzip", [&] {
+             RemoveTree(unzipFolder.c_str());
+             const double seconds =
+                 TimeUnixCommand("unzip -q -o " + std::string(kPackage) + " -d " + kUnzipFolder);
+             return seconds < 0 ? -1 : seconds * 1000;
+         }}};
+    int round = 0;
     for (auto _ : state) {
-        RemoveTree(folder);
-        CreateDirectoryW(folder, nullptr);
-        const Clock::time_point start = Clock::now();
-        const int failed = ExtractPackage(kPackage, folder);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (failed != 0) {
-            state.SkipWithError("entries failed");
+        if (!RunRound(state, round++, measures))
             break;
-        }
-        Record(state, "unpack", seconds);
     }
     RemoveTree(folder);
+    RemoveTree(unzipFolder.c_str());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * package.body.size()));
 }
-BENCHMARK(BM_UpdaterUnpack)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unpack)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_UnzipUnpack(benchmark::State& state)
+void PrintMedian(const char* name)
 {
-    Fixture& package = Package();
-    const std::wstring folder(kUnzipFolder, kUnzipFolder + sizeof kUnzipFolder - 1);
-    for (auto _ : state) {
-        RemoveTree(folder.c_str());
-        const double seconds =
-            TimeUnixCommand("unzip -q -o " + std::string(kPackage) + " -d " + kUnzipFolder);
-        if (seconds < 0) {
-            state.SkipWithError("unzip failed");
-            break;
-        }
-        Record(state, "unzip", seconds);
-    }
-    RemoveTree(folder.c_str());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * package.body.size()));
-}
-BENCHMARK(BM_UnzipUnpack)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// One summary line: the best times and the updater's speed as a share of the tool's.
-void PrintComparison(const char* what, const char* ours, const char* tool, const char* toolName)
-{
-    if (!g_best.count(ours) || !g_best.count(tool))
+    const std::vector<double>& values = g_times[name];
+    if (values.empty())
         return;
-    const double mine = g_best[ours];
-    const double theirs = g_best[tool];
-    std::printf("%s: updater %.0f ms, %s %.0f ms, speed ratio %.2f (target 0.90)\n", what,
-                mine * 1000, toolName, theirs * 1000, theirs / mine);
+    std::printf("  %-30s median %6.1f ms  (min %6.1f, max %6.1f)\n", name, Median(values),
+                *std::min_element(values.begin(), values.end()),
+                *std::max_element(values.begin(), values.end()));
+}
+
+// One summary line: the medians and the updater's speed as a share of the tool's.
+void PrintComparison(const char* what, const char* ours, const char* tool)
+{
+    if (g_times[ours].empty() || g_times[tool].empty())
+        return;
+    const double mine = Median(g_times[ours]);
+    const double theirs = Median(g_times[tool]);
+    std::printf("%s: updater %.0f ms, %s %.0f ms, speed ratio %.2f (target 0.90)\n", what, mine,
+                tool, theirs, theirs / mine);
 }
 
 } // namespace
@@ -331,9 +377,16 @@ int main(int argc, char** argv)
     std::printf("package: %zu bytes\n", Package().body.size());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    PrintComparison("download", "download", "curl", "curl");
-    PrintComparison("download", "download", "libcurl", "libcurl alone");
-    PrintComparison("unpack", "unpack", "unzip", "unzip");
+    std::printf("medians of %d rounds, each round running every measure in turn:\n", kRounds);
+    PrintComparison("download", "updater download", "curl");
+    for (const char* name :
+         {"updater download", "size query: connect and HEAD", "size query: answer to GET",
+          "body sent by the server", "last bytes, write and close", "curl", "libcurl alone",
+          "package written alone"})
+        PrintMedian(name);
+    PrintComparison("unpack", "updater unpack", "unzip");
+    PrintMedian("updater unpack");
+    PrintMedian("unzip");
     DeleteFileA(kUpdaterCopy);
     DeleteFileA(kCurlCopy);
     DeleteFileA(kPackage);

@@ -129,6 +129,13 @@ TEST_F(DownloadTest, CompleteDownloadPostsProgressThenInstall)
     EXPECT_EQ(100000u, window->m_nFileSize);
     EXPECT_EQ(100000u, window->m_nWritten);
     EXPECT_NE(std::string::npos, window->m_strPackagePath.find(Name()));
+    // The body is asked for over the size query's connection.
+    const std::vector<kvtest::HttpServer::Exchange> exchanges = http.Exchanges();
+    ASSERT_EQ(2u, exchanges.size());
+    EXPECT_EQ("HEAD /files/" + Name(), exchanges[0].line);
+    EXPECT_EQ("GET /files/" + Name(), exchanges[1].line);
+    EXPECT_EQ(1, exchanges[0].connection);
+    EXPECT_EQ(1, exchanges[1].connection);
     // Progress rises to 100 and ends there.
     int last = -1;
     for (const kvtest::Msg& m : recorder.messages()) {
@@ -155,6 +162,11 @@ TEST_F(DownloadTest, DroppedConnectionResumesFromTheBytesWritten)
     EXPECT_EQ("GET /files/" + Name(), requests[1]);
     EXPECT_EQ("GET /files/" + Name(), requests[2]);
     EXPECT_EQ("Range: bytes=180000-", requests[3]);
+    // The dropped connection is not used again.
+    const std::vector<kvtest::HttpServer::Exchange> exchanges = http.Exchanges();
+    ASSERT_EQ(3u, exchanges.size());
+    EXPECT_EQ(1, exchanges[1].connection);
+    EXPECT_EQ(2, exchanges[2].connection);
 }
 
 TEST_F(DownloadTest, ServerErrorPageIsNeverWrittenAndTheRetryGivesACleanPackage)

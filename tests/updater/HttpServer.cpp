@@ -97,8 +97,21 @@ std::vector<std::string> HttpServer::Requests() const
     return requests_;
 }
 
+std::vector<HttpServer::Exchange> HttpServer::Exchanges() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return exchanges_;
+}
+
+void HttpServer::ClearExchanges()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    exchanges_.clear();
+}
+
 void HttpServer::Run()
 {
+    int connections = 0;
     while (!stop_) {
         fd_set set;
         FD_ZERO(&set);
@@ -113,23 +126,25 @@ void HttpServer::Run()
         const BOOL noDelay = TRUE;
         setsockopt(client, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
                    sizeof noDelay);
-        Serve(client);
+        Serve(client, ++connections);
         closesocket(client);
     }
 }
 
-void HttpServer::Serve(SOCKET client)
+void HttpServer::Serve(SOCKET client, int connection)
 {
     for (;;) {
         const std::string head = ReadHead(client);
         if (head.empty() || stop_)
             return;
+        const auto received = std::chrono::steady_clock::now();
         const std::string line = head.substr(0, head.find(' ', head.find(' ') + 1));
         size_t from = 0;
         const size_t range = head.find("Range: bytes=");
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(line);
+            exchanges_.push_back({line, connection, received, received});
             if (range != std::string::npos) {
                 requests_.push_back(head.substr(range, head.find("\r\n", range) - range));
                 from = std::strtoul(head.c_str() + range + 13, nullptr, 10);
@@ -188,6 +203,8 @@ void HttpServer::Serve(SOCKET client)
         if (!SendAll(client, answer) || (isHead && noLength_) ||
             (!isHead && !SendAll(client, body_.data() + from, length)))
             return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        exchanges_.back().answered = std::chrono::steady_clock::now();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,9 +37,20 @@ public:
     // The request lines and Range headers seen, in order ("HEAD /x", "GET /x", "Range: ...").
     std::vector<std::string> Requests() const;
 
+    // Each request with the connection it came on (counted from 1) and when it arrived and its
+    // answer was handed to the socket in full, for timing a client's stages from the server.
+    struct Exchange {
+        std::string line;
+        int connection;
+        std::chrono::steady_clock::time_point received;
+        std::chrono::steady_clock::time_point answered;
+    };
+    std::vector<Exchange> Exchanges() const;
+    void ClearExchanges();
+
 private:
     void Run();
-    void Serve(SOCKET client);
+    void Serve(SOCKET client, int connection);
 
     std::string body_;
     SOCKET listen_ = INVALID_SOCKET;
@@ -51,6 +63,7 @@ private:
     int failCount_ = 0;
     size_t dropAfter_ = 0;
     std::vector<std::string> requests_;
+    std::vector<Exchange> exchanges_;
     std::thread thread_;
 };
 
