@@ -228,30 +228,6 @@ struct Held {
     FrameObject* p;
 };
 
-// The recorded messages compared with a table.
-::testing::AssertionResult Recorded(const kvtest::RecordingWindow& host,
-                                    const std::vector<Expect>& expected)
-{
-    const std::vector<kvtest::Msg>& got = host.messages();
-    auto failure = [&]() {
-        auto r = ::testing::AssertionFailure();
-        r << "recorded:";
-        for (const kvtest::Msg& m : got)
-            r << "\n  " << kvtest::RecordingWindow::Describe(m);
-        return r;
-    };
-    if (got.size() != expected.size())
-        return failure() << "\nexpected " << expected.size() << " messages";
-    for (size_t i = 0; i < got.size(); ++i) {
-        const Expect& e = expected[i];
-        if (got[i].msg != e.msg || !got[i].posted ||
-            (e.wParam != static_cast<WPARAM>(Expect::kAny) && got[i].wParam != e.wParam) ||
-            (e.lParam != Expect::kAny && got[i].lParam != e.lParam))
-            return failure() << "\nmismatch at " << i;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // What the window reports to its parent.
 bool Reports(UINT msg)
 {
@@ -385,7 +361,7 @@ TEST_F(RichEditTest, KeysAndClicksReportedToParent)
             Modifiers held(c.modifiers);
             Key(c.vk);
         }
-        EXPECT_TRUE(Recorded(host, c.expected));
+        EXPECT_TRUE(edittest::MatchPosted(host.messages(), c.expected));
     }
 
     host.Clear();
@@ -396,9 +372,9 @@ TEST_F(RichEditTest, KeysAndClicksReportedToParent)
     SendMessageW(control, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
     SendMessageW(control, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
     host.Pump();
-    EXPECT_TRUE(Recorded(host, {{WM_LBUTTONDOWN, kId, 0, Expect::Posted},
-                                {WM_LBUTTONDBLCLK, kId, 0, Expect::Posted},
-                                {WM_RBUTTONDOWN, kId, 0, Expect::Posted}}));
+    EXPECT_TRUE(edittest::MatchPosted(host.messages(), {{WM_LBUTTONDOWN, kId, 0, Expect::Posted},
+                                                        {WM_LBUTTONDBLCLK, kId, 0, Expect::Posted},
+                                                        {WM_RBUTTONDOWN, kId, 0, Expect::Posted}}));
 }
 
 // The keys still reach the control: Enter breaks the line; the control's own paste is refused
@@ -441,7 +417,8 @@ TEST_F(RichEditTest, DroppedFilesPostedAsOneList)
     PostMessageW(control, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0x5150);
     host.Pump();
 
-    ASSERT_TRUE(Recorded(host, {{WM_DROPFILES, Expect::kAny, 0x5150, Expect::Posted}}));
+    ASSERT_TRUE(edittest::MatchPosted(host.messages(),
+                                      {{WM_DROPFILES, Expect::kAny, 0x5150, Expect::Posted}}));
     const auto* list = reinterpret_cast<std::vector<CStringW>*>(host.messages()[0].wParam);
     ASSERT_NE(nullptr, list);
     ASSERT_EQ(2u, list->size());
