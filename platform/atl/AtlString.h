@@ -82,3 +82,8 @@ private:
 };
 
 static_assert(sizeof(CString) == sizeof(void*), "CString layout");
+
+// The ATL wide string. In a Unicode build the user-interface templates' string is this same
+// class, so one definition serves both names (the rich edit window's dropped-file list holds
+// these).
+using CStringW = CString;

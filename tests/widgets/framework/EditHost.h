@@ -23,6 +23,31 @@ inline bool EditReports(UINT msg)
            msg == WM_RBUTTONUP;
 }
 
+// Recorded messages compared with a table, message by message.
+inline ::testing::AssertionResult MatchPosted(const std::vector<kvtest::Msg>& got,
+                                              const std::vector<kvtest::Expect>& expected)
+{
+    auto failure = [&]() {
+        auto r = ::testing::AssertionFailure();
+        r << "posted:";
+        for (const kvtest::Msg& m : got)
+            r << "\n  " << kvtest::RecordingWindow::Describe(m);
+        return r;
+    };
+    if (got.size() != expected.size())
+        return failure() << "\nexpected " << expected.size() << " messages";
+    size_t i = 0;
+    for (const kvtest::Expect& e : expected) {
+        const kvtest::Msg& m = got[i++];
+        if (m.msg != e.msg || (e.how == kvtest::Expect::Posted && !m.posted) ||
+            (e.how == kvtest::Expect::Sent && m.posted) ||
+            (e.wParam != static_cast<WPARAM>(kvtest::Expect::kAny) && m.wParam != e.wParam) ||
+            (e.lParam != kvtest::Expect::kAny && m.lParam != e.lParam))
+            return failure() << "\nmismatch at " << (i - 1);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A hidden host window with a root container (ViewHost) whose posted messages are recorded
 // here, whatever they are. Keys are typed into the focused native control the way a person's
 // typing arrives: WM_KEYDOWN (translated into WM_CHAR by the message loop), then WM_KEYUP; text
@@ -74,24 +99,7 @@ struct EditHost : viewtest::ViewHost {
         Pump();
         std::vector<kvtest::Msg> got;
         got.swap(posted);
-        auto failure = [&]() {
-            auto r = ::testing::AssertionFailure();
-            r << "posted:";
-            for (const kvtest::Msg& m : got)
-                r << "\n  " << kvtest::RecordingWindow::Describe(m);
-            return r;
-        };
-        if (got.size() != expected.size())
-            return failure() << "\nexpected " << expected.size() << " messages";
-        size_t i = 0;
-        for (const kvtest::Expect& e : expected) {
-            const kvtest::Msg& m = got[i++];
-            if (m.msg != e.msg ||
-                (e.wParam != static_cast<WPARAM>(kvtest::Expect::kAny) && m.wParam != e.wParam) ||
-                (e.lParam != kvtest::Expect::kAny && m.lParam != e.lParam))
-                return failure() << "\nmismatch at " << (i - 1);
-        }
-        return ::testing::AssertionSuccess();
+        return MatchPosted(got, expected);
     }
 };
 
