@@ -1,8 +1,10 @@
 #include "TransFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <new>
 
 #include <boost/chrono.hpp>
@@ -27,9 +29,12 @@ int Word16(const char* header, int at)
     return (p[at] << 8) | p[at + 1];
 }
 
+// Milliseconds of a steady clock finer than the system tick, for the pacing and the reports.
 int64_t NowMs()
 {
-    return static_cast<int64_t>(GetTickCount64());
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void SleepUs(int us)
@@ -105,23 +110,28 @@ std::string formatFileSize(int64_t bytes)
 
 bool IsPlainFileName(const std::string& name)
 {
-    if (name.empty() || name.size() >= MAX_PATH || name == "." || name == "..")
+    // Checked as UTF-16: a trail byte of a double-byte ANSI character may look like a '\\'.
+    wchar_t wide[MAX_PATH];
+    if (name.empty() || !AnsiToUnicodeN(name.c_str(), -1, wide, MAX_PATH))
         return false;
-    for (unsigned char c : name)
-        if (c < 32 || strchr("<>:\"/\\|?*", c))
+    std::wstring text(wide);
+    if (text.empty() || text == L"." || text == L"..")
+        return false;
+    for (wchar_t c : text)
+        if (c < 32 || wcschr(L"<>:\"/\\|?*", c))
             return false;
     // Windows drops trailing dots and spaces, so "a.txt." would name another file.
-    if (name.back() == '.' || name.back() == ' ')
+    if (text.back() == L'.' || text.back() == L' ')
         return false;
     // Device names stay devices whatever their extension.
-    std::string base = name.substr(0, name.find('.'));
-    for (char& c : base)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    static const char* const kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1",   "COM2",
-                                           "COM3", "COM4", "COM5", "COM6", "COM7",   "COM8",
-                                           "COM9", "LPT1", "LPT2", "LPT3", "LPT4",   "LPT5",
-                                           "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
-    for (const char* device : kDevices)
+    std::wstring base = text.substr(0, text.find(L'.'));
+    for (wchar_t& c : base)
+        c = towupper(c);
+    static const wchar_t* const kDevices[] = {
+        L"CON",  L"PRN",  L"AUX",  L"NUL",  L"COM1", L"COM2", L"COM3",   L"COM4",
+        L"COM5", L"COM6", L"COM7", L"COM8", L"COM9", L"LPT1", L"LPT2",   L"LPT3",
+        L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* device : kDevices)
         if (base == device)
             return false;
     return true;
@@ -400,6 +410,9 @@ bool TransFile::sendPieces(FILE* file)
     int pieces = (m_size + PIECE_SIZE - 1) / PIECE_SIZE;
     CSSendFile message;
     __tagSendFileReq piece = {};
+    // The pieces keep their 30-ms rhythm from one start to the next, so the time spent reading
+    // and packing does not slow the file further; a sender that fell behind never bursts.
+    int64_t due = NowMs();
     for (int i = 0; i < pieces; ++i) {
         SleepUs(1);
         if (m_socketFailed || !connection())
@@ -419,8 +432,13 @@ bool TransFile::sendPieces(FILE* file)
         if (m_socketFailed || !conn)
             return false;
         conn->send(message.packet, message.sendLength());
-        // The file server is fed at the pace it has always been given.
-        Sleep(PIECE_PAUSE_MS);
+        // The file server is fed at the pace it has always been given: one piece per 30 ms.
+        due += PIECE_PAUSE_MS;
+        int64_t wait = due - NowMs();
+        if (wait > 0)
+            Sleep(static_cast<DWORD>(wait));
+        else
+            due = NowMs();
     }
     return true;
 }

@@ -110,7 +110,7 @@ private:
     boost::shared_array<char> m_data;
     int m_done;
     int m_doneAtReport;
-    int64_t m_reportTime; // milliseconds of GetTickCount64
+    int64_t m_reportTime; // milliseconds of the steady clock
     TransFileInfo m_info;
     TransFileManager* m_manager;
     IUiCallback* m_uiCallback;

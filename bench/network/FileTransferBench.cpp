@@ -91,13 +91,18 @@ public:
         listen(m_listen, 2);
         m_thread = std::thread([this] { run(); });
     }
-    ~RelayServer()
+    ~RelayServer() { finish(); }
+    // Stops the relay; the processor time its thread spent, in 100-ns units.
+    int64_t finish()
     {
-        closesocket(m_listen);
-        for (SOCKET s : m_clients)
-            if (s != INVALID_SOCKET)
-                closesocket(s);
-        m_thread.join();
+        if (m_thread.joinable()) {
+            closesocket(m_listen);
+            for (SOCKET s : m_clients)
+                if (s != INVALID_SOCKET)
+                    closesocket(s);
+            m_thread.join();
+        }
+        return m_cpu;
     }
     int port() const { return m_port; }
     // The time the sender's login was answered: its first piece follows.
@@ -115,6 +120,11 @@ public:
 
 private:
     void run()
+    {
+        relay();
+        m_cpu = ThreadCpu100ns(GetCurrentThread());
+    }
+    void relay()
     {
         for (int i = 0; i < 2; ++i) {
             m_clients[i] = accept(m_listen, nullptr, nullptr);
@@ -148,6 +158,7 @@ private:
     std::condition_variable m_changed;
     int m_logins = 0;
     Clock::time_point m_start;
+    int64_t m_cpu = 0;
     std::thread m_thread;
 };
 
@@ -223,6 +234,8 @@ double ReferenceCpuMsPerMb(const std::string& bytes)
 
 void BM_FileTransferLoopback(benchmark::State& state)
 {
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
     std::string bytes(kFileSize, '\0');
     for (int i = 0; i < kFileSize; ++i)
         bytes[static_cast<size_t>(i)] = static_cast<char>(i * 31 + i / 4096);
@@ -264,11 +277,16 @@ void BM_FileTransferLoopback(benchmark::State& state)
         state.counters["rate_KBps"] = rate / 1024;
         state.counters["ceiling_KBps"] = ceiling / 1024;
         state.counters["rate_of_ceiling_pct"] = rate * 100 / ceiling;
-        state.counters["recv_cpu_ms_per_MB"] = receiver.cpu100ns() / 10000.0;
+        const double mb = kFileSize / 1048576.0;
+        state.counters["recv_cpu_ms_per_MB"] = receiver.cpu100ns() / 10000.0 / mb;
+        // References: the least work a received MB needs, and a plain socket thread that
+        // receives the same pieces and passes them on (the file server's relay).
         state.counters["ref_copy_md5_ms_per_MB"] = ReferenceCpuMsPerMb(bytes);
+        state.counters["ref_relay_cpu_ms_per_MB"] = server.finish() / 10000.0 / mb;
     }
     DeleteFileA(source.c_str());
     DeleteFileA(target.c_str());
+    WSACleanup();
 }
 
 BENCHMARK(BM_FileTransferLoopback)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -246,6 +246,17 @@ TEST(TransFileTexts, OnlyPlainFileNamesAreReceived)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.plain, IsPlainFileName(Ansi(c.name))) << c.name;
+
+    // A double-byte character whose second byte is the backslash's is no separator.
+    for (wchar_t c = 0x4E00; c < 0xA000; ++c) {
+        char bytes[8] = {};
+        BOOL lossy = FALSE;
+        int n = WideCharToMultiByte(CP_ACP, 0, &c, 1, bytes, sizeof bytes, nullptr, &lossy);
+        if (n == 2 && !lossy && bytes[1] == '\\') {
+            EXPECT_TRUE(IsPlainFileName(std::string(bytes) + ".txt")) << int(c);
+            break;
+        }
+    }
 }
 
 // The whole sending side: offer, answer, readiness, file-server login and the pieces.
