@@ -442,6 +442,26 @@ TEST_F(TransFileTest, ProgressAtMostOnceASecond)
     DeleteFileA(path.c_str());
 }
 
+// Logging out ends a running transfer without a word to the peer or the user.
+TEST_F(TransFileTest, LogoutEndsTransfersQuietly)
+{
+    login();
+    const std::string key = "QUITKEY0000000000001";
+    const std::string bytes = Content(1025);
+    const std::string path = TempDir() + "quit.bin";
+    DeleteFileA(path.c_str());
+    acceptOffer(key, "quit.bin", 1025, Md5(bytes), path);
+    loginToFileServer(key, 1);
+    expectOnMain(State(key, 1), "ready");
+    ASSERT_TRUE(fileServer.Send(FileServerPiece(5, 0, bytes.substr(0, 512))));
+    Sleep(50);
+    net.logout();
+    EXPECT_TRUE(files.notices().empty());
+    for (int state = 0; state < 4; ++state)
+        EXPECT_EQ(std::string::npos, mainServer.Received().find(State(key, state))) << state;
+    EXPECT_FALSE(Exists(path));
+}
+
 // Answer 2 on both sides: the receiver drops its transfer; the sender keeps it with the file
 // server's address. An answer from another peer, or for no offer, is ignored.
 TEST_F(TransFileTest, AnswerTwoOnBothSides)
