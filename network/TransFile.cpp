@@ -150,10 +150,9 @@ TransFile::TransFile(TransFileManager* manager, const std::string& key, int ownU
 
 TransFile::~TransFile()
 {
-    if (m_sendThread) {
-        m_sendThread->interrupt();
-        m_sendThread->join();
-    }
+    // Nothing is reported from here on. The connection goes first: once its threads are
+    // joined, no login answer can start a sending thread behind our back.
+    m_ended = true;
     boost::shared_ptr<SocketHelper> conn;
     {
         boost::lock_guard<boost::mutex> lock(m_connLock);
@@ -161,6 +160,10 @@ TransFile::~TransFile()
     }
     if (conn)
         conn->ReleaseResouce();
+    if (m_sendThread) {
+        m_sendThread->interrupt();
+        m_sendThread->join();
+    }
 }
 
 void TransFile::setTransInfo(int direction, int peerId, int size, const std::string& md5)
@@ -203,18 +206,23 @@ bool TransFile::runsOnThisThread()
 
 void TransFile::end()
 {
+    if (!m_ended.exchange(true) && m_manager)
+        m_manager->endTransFile(this);
+}
+
+void TransFile::finish(int state)
+{
+    // Two threads may fail one transfer at once: only the first reports.
     if (m_ended.exchange(true))
         return;
+    notifyState(state);
     if (m_manager)
         m_manager->endTransFile(this);
 }
 
 void TransFile::fail()
 {
-    if (m_ended)
-        return;
-    notifyState(STATE_FAILED);
-    end();
+    finish(STATE_FAILED);
 }
 
 void TransFile::onConnect(int failed)
@@ -255,6 +263,9 @@ void TransFile::onSocketError(int code)
     m_socketFailed = true;
     if (m_direction == DIRECTION_RECV) {
         boost::lock_guard<boost::mutex> lock(m_recvLock);
+        fail();
+    } else if (!m_sending) {
+        // A running sending thread notices the failure at its next piece.
         fail();
     }
 }
@@ -313,7 +324,7 @@ void TransFile::onLoginResp(int length)
         NetHelper::Instance().notifyOtherMyTransState(&ready);
         return;
     }
-    if (!m_sendThread)
+    if (!m_sending.exchange(true))
         m_sendThread.reset(new boost::thread([this] { threadSendFile(); }));
 }
 
@@ -361,8 +372,7 @@ void TransFile::finishReceive()
         else if (writeReceived())
             state = STATE_FINISHED;
     }
-    notifyState(state);
-    end();
+    finish(state);
 }
 
 bool TransFile::writeReceived()
@@ -446,6 +456,8 @@ bool TransFile::sendPieces(FILE* file)
 void TransFile::reportProgress()
 {
     boost::lock_guard<boost::mutex> lock(m_infoLock);
+    if (m_ended)
+        return;
     // Measured in milliseconds, so that two reports are never less than a second apart.
     int64_t now = NowMs();
     int64_t elapsed = now - m_reportTime;

@@ -74,7 +74,6 @@ public:
     // True when the calling thread is one of this transfer's threads, running its code: such a
     // thread cannot destroy it.
     bool runsOnThisThread();
-    bool hasEnded() const { return m_ended; }
 
 private:
     friend class InsideTransFile;
@@ -89,6 +88,8 @@ private:
     bool writeReceived();
     // Leaves the manager's map; the manager destroys the transfer later.
     void end();
+    // Ends with a final state told to the peer and the user (once, whoever comes first).
+    void finish(int state);
     void fail();
     boost::shared_ptr<SocketHelper> connection();
 
@@ -118,6 +119,7 @@ private:
     std::string m_fileName;
     std::atomic<bool> m_ended{false};
     std::atomic<bool> m_socketFailed{false};
+    std::atomic<bool> m_sending{false}; // the sending thread was started
     // Guards the connection pointer while connectServer stores it and the threads read it.
     boost::mutex m_connLock;
     // The threads inside this transfer's code right now.
