@@ -501,33 +501,6 @@ TEST_F(TransFileTest, AnswerTwoOnBothSides)
     DeleteFileA(path.c_str());
 }
 
-// A file-server connection that breaks fails the transfer on either side.
-TEST_F(TransFileTest, ABrokenFileServerConnectionFails)
-{
-    login();
-    const std::string inKey = "RSETKEY0000000000001";
-    acceptOffer(inKey, "reset.bin", 1025, Md5("x"), TempDir() + "reset.bin");
-    loginToFileServer(inKey, 1);
-    expectOnMain(State(inKey, 1), "ready");
-    fileServer.CloseClient(true);
-    EXPECT_TRUE(files.waitFor("notify 2 0", 5000));
-    expectOnMain(State(inKey, 3), "receiver");
-
-    files.clear();
-    const std::string outKey = "RSETKEY0000000000002";
-    WithText<__tagTransFileReq> offer({kPeer, "r.bin", 10, {}}, offsetof(__tagTransFileReq, szMd5),
-                                      "md5");
-    memcpy(offer.r.szKey, outKey.data(), outKey.size());
-    EXPECT_TRUE(net.reqTransFile(&offer.r, TempDir() + "r.bin"));
-    drainMain(outKey);
-    ASSERT_TRUE(mainServer.Send(Answer(outKey, kPeer, 0, fileServer.port())));
-    ASSERT_TRUE(mainServer.Send(State(outKey, 1)));
-    expectOnFileServer(Message(1100, Int(0) + Int(0) + Str(outKey, false)), "login");
-    fileServer.CloseClient(true);
-    EXPECT_TRUE(files.waitFor("notify 2 0", 5000));
-    expectOnMain(State(outKey, 3), "sender");
-}
-
 // Answer 1 removes the sending transfer: a later readiness connects nowhere.
 TEST_F(TransFileTest, AnswerOneRemovesTheSender)
 {
@@ -610,6 +583,26 @@ TEST(TransFileManagerTest, EndedOnItsOwnThreadIsDestroyedLaterOnce)
     manager.removeTransFile("self");
     EXPECT_EQ(0, manager.count());
     EXPECT_EQ(1, ending.count("notify 2 0"));
+}
+
+// A file-server connection that breaks fails a receiver, and a sender that is not yet sending
+// (a sending thread notices it at its next piece): neither waits for ever.
+TEST(TransFileManagerTest, ABrokenConnectionFailsTheTransfer)
+{
+    TransFileManager manager(0);
+    UiRecorder mirror;
+    FileUi ui(&mirror);
+    manager.setUiCallback(&ui);
+    manager.setOffer("in", kPeer, 3, "md5", "a.bin", "127.0.0.1", 1);
+    manager.setTransInfo("out", TransFile::DIRECTION_SEND, kPeer, 3, "md5");
+    for (const char* key : {"in", "out"}) {
+        ui.clear();
+        manager.getTransFile(key)->onSocketError(WSAECONNRESET);
+        EXPECT_EQ(std::vector<std::string>{"notify 2 0"}, ui.texts()) << key;
+        EXPECT_FALSE(manager.hasTransFile(key)) << key;
+    }
+    manager.clear();
+    EXPECT_EQ(0, manager.count());
 }
 
 // The fuzzing entry takes any bytes without harm.
