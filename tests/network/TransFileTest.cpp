@@ -197,6 +197,24 @@ protected:
         expectOnFileServer(Message(1100, Int(0) + Int(direction) + Str(key, false)), "login");
         ASSERT_TRUE(fileServer.Send(FileServerLogin(key, 5)));
     }
+    // A receiving transfer of key, accepted and logged in, that has told the sender it is ready.
+    void startReceiving(const std::string& key, const std::string& name, int size,
+                        const std::string& md5, const std::string& savePath)
+    {
+        acceptOffer(key, name, size, md5, savePath);
+        loginToFileServer(key, 1);
+        expectOnMain(State(key, 1), name.c_str());
+    }
+    // Offers the file at path under key; the result of reqTransFile.
+    bool offerFile(const std::string& key, const char* name, int size, const std::string& md5,
+                   const std::string& path)
+    {
+        WithText<__tagTransFileReq> offer({kPeer, {}, size, {}}, offsetof(__tagTransFileReq, szMd5),
+                                          md5.c_str());
+        strcpy(offer.r.szFileName, name);
+        memcpy(offer.r.szKey, key.data(), key.size());
+        return net.reqTransFile(&offer.r, path);
+    }
 
     void login()
     {
@@ -268,10 +286,7 @@ TEST_F(TransFileTest, A1025ByteFileGoesOutAsThreePieces)
     const std::string path = TempDir() + "send1025.bin";
     std::ofstream(path, std::ios::binary) << bytes;
 
-    WithText<__tagTransFileReq> offer({kPeer, "send1025.bin", 1025, {}},
-                                      offsetof(__tagTransFileReq, szMd5), Md5(bytes).c_str());
-    memcpy(offer.r.szKey, key.data(), key.size());
-    EXPECT_TRUE(net.reqTransFile(&offer.r, path));
+    EXPECT_TRUE(offerFile(key, "send1025.bin", 1025, Md5(bytes), path));
     expectOnMain(Message(1090, Int(kPeer) + Str("send1025.bin") + Int(1025) + Str(key, false) +
                                    Str(Md5(bytes), false)),
                  "offer");
@@ -302,9 +317,7 @@ TEST_F(TransFileTest, AReceivedFileIsWrittenAfterItsMd5Matched)
     const std::string bytes = Content(1025);
     const std::string path = TempDir() + "recv1025.bin";
     DeleteFileA(path.c_str());
-    acceptOffer(key, "recv1025.bin", 1025, Md5(bytes), path);
-    loginToFileServer(key, 1);
-    expectOnMain(State(key, 1), "ready");
+    startReceiving(key, "recv1025.bin", 1025, Md5(bytes), path);
 
     ASSERT_TRUE(fileServer.Send(FileServerPiece(5, 0, bytes.substr(0, 512)) +
                                 FileServerPiece(5, 512, bytes.substr(512, 512))));
@@ -378,9 +391,7 @@ TEST_F(TransFileTest, BadPiecesFailTheTransfer)
         const std::string path = TempDir() + c.name;
         DeleteFileA(path.c_str());
         files.clear();
-        acceptOffer(key, c.name, c.size, c.md5, path);
-        loginToFileServer(key, 1);
-        expectOnMain(State(key, 1), c.what);
+        startReceiving(key, c.name, c.size, c.md5, path);
         for (const std::string& piece : c.pieces)
             ASSERT_TRUE(fileServer.Send(piece)) << c.what;
         EXPECT_TRUE(files.waitFor("notify 2 0", 5000)) << c.what;
@@ -415,9 +426,7 @@ TEST_F(TransFileTest, ProgressAtMostOnceASecond)
     const std::string key = "PROGKEY0000000000001";
     const std::string bytes = Content(3072);
     const std::string path = TempDir() + "progress.bin";
-    acceptOffer(key, "progress.bin", 3072, Md5(bytes), path);
-    loginToFileServer(key, 1);
-    expectOnMain(State(key, 1), "ready");
+    startReceiving(key, "progress.bin", 3072, Md5(bytes), path);
     Clock::time_point start = Clock::now();
     for (int offset = 0; offset < 3072; offset += 512) {
         ASSERT_TRUE(fileServer.Send(FileServerPiece(5, offset, bytes.substr(offset, 512))));
@@ -450,9 +459,7 @@ TEST_F(TransFileTest, LogoutEndsTransfersQuietly)
     const std::string bytes = Content(1025);
     const std::string path = TempDir() + "quit.bin";
     DeleteFileA(path.c_str());
-    acceptOffer(key, "quit.bin", 1025, Md5(bytes), path);
-    loginToFileServer(key, 1);
-    expectOnMain(State(key, 1), "ready");
+    startReceiving(key, "quit.bin", 1025, Md5(bytes), path);
     ASSERT_TRUE(fileServer.Send(FileServerPiece(5, 0, bytes.substr(0, 512))));
     Sleep(50);
     net.logout();
@@ -483,10 +490,7 @@ TEST_F(TransFileTest, AnswerTwoOnBothSides)
     std::ofstream(path, std::ios::binary) << bytes;
     const std::string keys[] = {"OUTKEY00000000000001", "OUTKEY00000000000002"};
     for (const std::string& key : keys) {
-        WithText<__tagTransFileReq> offer({kPeer, "ten.bin", 10, {}},
-                                          offsetof(__tagTransFileReq, szMd5), Md5(bytes).c_str());
-        memcpy(offer.r.szKey, key.data(), key.size());
-        EXPECT_TRUE(net.reqTransFile(&offer.r, path));
+        EXPECT_TRUE(offerFile(key, "ten.bin", 10, Md5(bytes), path));
     }
     drainMain(keys[1]);
     ASSERT_TRUE(mainServer.Send(Answer(keys[0], kPeer + 1, 2, fileServer.port())));
@@ -506,10 +510,7 @@ TEST_F(TransFileTest, AnswerOneRemovesTheSender)
 {
     login();
     const std::string key = "REFUKEY0000000000001";
-    WithText<__tagTransFileReq> offer({kPeer, "r.bin", 10, {}}, offsetof(__tagTransFileReq, szMd5),
-                                      "md5");
-    memcpy(offer.r.szKey, key.data(), key.size());
-    EXPECT_TRUE(net.reqTransFile(&offer.r, TempDir() + "r.bin"));
+    EXPECT_TRUE(offerFile(key, "r.bin", 10, "md5", TempDir() + "r.bin"));
     drainMain(key);
     ASSERT_TRUE(mainServer.Send(Answer(key, kPeer, 1, fileServer.port())));
     ASSERT_TRUE(files.waitFor("recv 1092 48", 5000));
@@ -527,10 +528,7 @@ TEST_F(TransFileTest, RefusedOffersKeepNoTransfer)
 {
     refusedLogin();
     const std::string key = "LOSTKEY0000000000001";
-    WithText<__tagTransFileReq> offer({kPeer, "l.bin", 10, {}}, offsetof(__tagTransFileReq, szMd5),
-                                      "md5");
-    memcpy(offer.r.szKey, key.data(), key.size());
-    EXPECT_FALSE(net.reqTransFile(&offer.r, TempDir() + "l.bin"));
+    EXPECT_FALSE(offerFile(key, "l.bin", 10, "md5", TempDir() + "l.bin"));
     EXPECT_EQ(std::vector<std::string>{"error 2 2"}, files.texts());
 
     login();
