@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "NetHelper.h"
+#include "TransFileManager.h"
 
 // A rich message up to the short before its picture count, in every form it travels in.
 #define RICH_MSG_HEAD_FIELDS                                                                       \
@@ -250,13 +251,20 @@ void StorePicMsg(ClientWrapper* conn, int command, void* record, int)
 }
 
 const DispatchRow kChatRows[] = {
-    DISPATCH_TABLE(1090, DISPATCH_DELIVER, SCTransFileNotice),
-    DISPATCH_TABLE(1092, DISPATCH_DELIVER, SCTransFileHandleNotice),
-    DISPATCH_TABLE(1094, DISPATCH_DELIVER, SCTransFileCancelNotice),
+    // The file transfers act on the offer, the answer and the states before they are delivered.
+    DISPATCH_TABLE_HANDLED(1090, DISPATCH_HANDLE_FIRST, SCTransFileNotice,
+                           TransFileNotices::onOffer),
+    DISPATCH_TABLE_HANDLED(1092, DISPATCH_HANDLE_FIRST, SCTransFileHandleNotice,
+                           TransFileNotices::onAnswer),
+    DISPATCH_TABLE_HANDLED(1094, DISPATCH_HANDLE_FIRST, SCTransFileCancelNotice,
+                           TransFileNotices::onEnded),
     // The peer is ready for the transfer: for the file transfer, never for the user interface.
-    DISPATCH_TABLE(1095, DISPATCH_HANDLE, SCTransFileCancelNotice),
-    DISPATCH_TABLE(1096, DISPATCH_DELIVER, SCTransFileCancelNotice),
-    DISPATCH_TABLE(1097, DISPATCH_DELIVER, SCTransFileCancelNotice),
+    DISPATCH_TABLE_HANDLED(1095, DISPATCH_HANDLE, SCTransFileCancelNotice,
+                           TransFileNotices::onReady),
+    DISPATCH_TABLE_HANDLED(1096, DISPATCH_HANDLE_FIRST, SCTransFileCancelNotice,
+                           TransFileNotices::onEnded),
+    DISPATCH_TABLE_HANDLED(1097, DISPATCH_HANDLE_FIRST, SCTransFileCancelNotice,
+                           TransFileNotices::onEnded),
     DISPATCH_TABLE_HANDLED(CMD_P2P_PIC_NOTICE, DISPATCH_HANDLE, SCSendPicNotice, StartPicDownload),
     DISPATCH_TABLE_HANDLED(CMD_GROUP_PIC_NOTICE, DISPATCH_HANDLE, SCSendPicNotice,
                            StartPicDownload),

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ClientWrapper.h"
+#include "TransFileManager.h"
 
 bool g_nordalProcessEnding = false;
 void (*g_sendPicNoticeHook)(const __tagSendPicReq* record, int type) = nullptr;
@@ -34,6 +35,7 @@ void NetHelper::destroyAtExit()
 NetHelper::NetHelper() : m_uiCallback(nullptr)
 {
     m_clientWrapper.reset(new ClientWrapper());
+    m_transFileManager.reset(new TransFileManager(getUid()));
 }
 
 NetHelper::NetHelper(const NetHelper&) = default;
@@ -51,6 +53,7 @@ void NetHelper::setUiCallBack(IUiCallback* callback)
 {
     m_uiCallback = callback;
     m_clientWrapper->setUiCallback(callback);
+    m_transFileManager->setUiCallback(callback);
 }
 
 bool NetHelper::login(const char* host, unsigned short port, __tagGetLoginAddrReq*,
@@ -67,6 +70,7 @@ void NetHelper::relogin(const char* host, int port)
 
 void NetHelper::logout()
 {
+    m_transFileManager->clear();
     m_clientWrapper->logout();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <boost/shared_ptr.hpp>
 
 #include "CustomerRecords.h"
@@ -58,6 +60,27 @@ public:
     // A picture notice (1110 or 1111, and the picture entries of offline replies): starts the
     // picture's download. Until pictures are transferred it only tells g_sendPicNoticeHook.
     void onSendPicNotice(__tagSendPicReq* record, int type);
+
+    // File transfers. reqTransFile offers a file and keeps the sending transfer (false, and no
+    // transfer, when the offer was not sent); reqTransFileHandle answers an offer (result 0
+    // accepts: the file is received into savePath); reqTransFileStateNotice ends a transfer and
+    // tells the peer its state (0 to 3).
+    bool reqTransFile(__tagTransFileReq* request, std::string localPath);
+    bool reqTransFileHandle(__tagTransFileResp* request, std::string savePath);
+    bool reqTransFileStateNotice(__tagTransFileStateNotice* request);
+
+private:
+    friend class TransFile;
+    friend struct TransFileNotices;
+    // The transfer notices of the main server (1090 to 1097), on its receive thread.
+    void onTransFileNotice(__tagTransFileNotice* record);
+    void onTransFileHandleNotice(__tagTransFileResp* record);
+    void onReadyForTransFile(__tagTransFileStateNotice* record);
+    void onCancelTransFile(__tagTransFileStateNotice* record);
+    void onErrorTransFile(__tagTransFileStateNotice* record);
+    void onFinishTransFile(__tagTransFileStateNotice* record);
+    // Tells the peer a transfer's state through the main server (command 1094 + state).
+    bool notifyOtherMyTransState(__tagTransFileStateNotice* record);
 
 private:
     NetHelper();

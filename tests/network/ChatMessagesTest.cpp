@@ -253,12 +253,12 @@ TEST(ChatReplies, DecodeByteTable)
 TEST(ChatReplies, RowsDeliverTheirRecordSizes)
 {
     ExpectRows({
-        {1090, DISPATCH_DELIVER, 148},
-        {1092, DISPATCH_DELIVER, 48},
-        {1094, DISPATCH_DELIVER, 28},
+        {1090, DISPATCH_HANDLE_FIRST, 148},
+        {1092, DISPATCH_HANDLE_FIRST, 48},
+        {1094, DISPATCH_HANDLE_FIRST, 28},
         {1095, DISPATCH_HANDLE, 28},
-        {1096, DISPATCH_DELIVER, 28},
-        {1097, DISPATCH_DELIVER, 28},
+        {1096, DISPATCH_HANDLE_FIRST, 28},
+        {1097, DISPATCH_HANDLE_FIRST, 28},
         {1110, DISPATCH_HANDLE, 300},
         {1111, DISPATCH_HANDLE, 300},
         {1112, DISPATCH_HANDLE, 300},
