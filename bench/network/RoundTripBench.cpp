@@ -37,8 +37,13 @@ public:
     explicit ReplyWaiter(int command) : m_command(command) {}
     void onRecvData(int command, const void*, int) override
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if ((command == m_command || command == 1012) && ++m_replies >= m_awaited)
+        bool reached;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            reached = (command == m_command || command == 1012) && ++m_replies >= m_awaited;
+        }
+        // Woken after the unlock, the waiter does not have to wait for the mutex again.
+        if (reached)
             m_changed.notify_all();
     }
     void onNetEvent(int) override {}
