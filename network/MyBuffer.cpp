@@ -18,6 +18,10 @@ int MyBuffer::append(const char* bytes, int count)
 {
     if (!bytes || count <= 0)
         return -1;
+    if (m_start > 0) {
+        memmove(m_data, m_data + m_start, static_cast<size_t>(m_length));
+        m_start = 0;
+    }
     if (count > m_capacity - m_length) {
         if (count > m_limit)
             return -1;
@@ -48,6 +52,7 @@ void MyBuffer::clear()
 {
     memset(m_data, 0, static_cast<size_t>(m_capacity));
     m_length = 0;
+    m_start = 0;
 }
 
 void MyBuffer::consume(int count)
@@ -56,8 +61,9 @@ void MyBuffer::consume(int count)
         return;
     if (count >= m_length) {
         m_length = 0;
+        m_start = 0;
         return;
     }
-    memmove(m_data, m_data + count, static_cast<size_t>(m_length - count));
+    m_start += count;
     m_length -= count;
 }

@@ -23,11 +23,12 @@ public:
     int append(const char* bytes, int count);
     // Zero-fills the allocated area and empties the buffer.
     void clear();
-    // Drops count bytes from the front; the rest moves to the start.
+    // Drops count bytes from the front. The rest moves to the start of the area only at the
+    // next append, so framing many messages out of one read moves the leftover bytes once.
     void consume(int count);
 
-    char* data() { return m_data; }
-    const char* data() const { return m_data; }
+    char* data() { return m_data + m_start; }
+    const char* data() const { return m_data + m_start; }
     int capacity() const { return m_capacity; }
     int length() const { return m_length; }
 
@@ -36,4 +37,5 @@ private:
     int m_capacity;
     int m_length;
     int m_limit;
+    int m_start = 0; // offset of the first byte held
 };

@@ -222,6 +222,14 @@ bool GetCounted(int type, bool text, char* field, const char** cursor, int field
     return true;
 }
 
+bool IsAscii(const char* text, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 bool GetUTF8Str(char* field, const char** cursor, int fieldSize, const char* end)
 {
     int count = 0;
@@ -230,27 +238,40 @@ bool GetUTF8Str(char* field, const char** cursor, int fieldSize, const char* end
     if (count < 0)
         return true;
     if (count > 0) {
-        // Converted by its count (the item need not carry a NUL) into an area of the field's
-        // size: a text that does not fit with its NUL is a failure, never a truncation.
-        char scratch[1024];
-        char* out = fieldSize <= static_cast<int>(sizeof scratch)
-                        ? scratch
-                        : new (std::nothrow) char[fieldSize];
-        if (!out)
-            return false;
-        int converted = Utf8ToMultiN(*cursor + 5, count, out, fieldSize);
-        bool ok = converted > 0 && converted <= fieldSize;
-        if (ok) {
-            memcpy(field, out, static_cast<size_t>(converted));
-            if (count > converted)
-                memset(field + converted, 0, static_cast<size_t>(count - converted));
-            if (StartsWithMarker(field, converted))
-                memset(field, 0, static_cast<size_t>(converted));
+        // Converted by its count (the item need not carry a NUL, and stops at one) into an area
+        // of the field's size: a text that does not fit with its NUL is a failure, never a
+        // truncation.
+        const char* text = *cursor + 5;
+        int length = static_cast<int>(strnlen(text, static_cast<size_t>(count)));
+        int converted;
+        if (IsAscii(text, length)) {
+            // Plain ASCII reads the same in every ANSI code page: copied as the conversion
+            // would leave it, without the trip through UTF-16.
+            if (length >= fieldSize)
+                return false;
+            memcpy(field, text, static_cast<size_t>(length));
+            field[length] = 0;
+            converted = length + 1;
+        } else {
+            char scratch[1024];
+            char* out = fieldSize <= static_cast<int>(sizeof scratch)
+                            ? scratch
+                            : new (std::nothrow) char[fieldSize];
+            if (!out)
+                return false;
+            converted = Utf8ToMultiN(text, count, out, fieldSize);
+            bool ok = converted > 0 && converted <= fieldSize;
+            if (ok)
+                memcpy(field, out, static_cast<size_t>(converted));
+            if (out != scratch)
+                delete[] out;
+            if (!ok)
+                return false;
         }
-        if (out != scratch)
-            delete[] out;
-        if (!ok)
-            return false;
+        if (count > converted)
+            memset(field + converted, 0, static_cast<size_t>(count - converted));
+        if (StartsWithMarker(field, converted))
+            memset(field, 0, static_cast<size_t>(converted));
     }
     *cursor += 5 + count;
     return true;

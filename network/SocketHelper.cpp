@@ -1,6 +1,8 @@
 #include "SocketHelper.h"
 
 #include <ctime>
+#include <exception>
+#include <vector>
 
 #include <boost/chrono.hpp>
 #include <boost/thread/locks.hpp>
@@ -44,28 +46,41 @@ public:
 
     HANDLE event() const { return m_event; }
     bool pending() const { return m_socket != nullptr; }
-    void start(const boost::shared_ptr<NL::Socket>& socket)
+    // Starts a read. Bytes already waiting finish it at once: their count is returned (0 when
+    // the peer closed its side) and nothing needs a wait; -1 while it is pending.
+    int start(const boost::shared_ptr<NL::Socket>& socket)
     {
         m_overlapped = WSAOVERLAPPED();
         m_overlapped.hEvent = m_event;
         DWORD got = 0, flags = 0;
-        if (WSARecv(socket->handle(), &m_buffer, 1, &got, &flags, &m_overlapped, nullptr) ==
-                SOCKET_ERROR &&
-            WSAGetLastError() != WSA_IO_PENDING)
+        if (WSARecv(socket->handle(), &m_buffer, 1, &got, &flags, &m_overlapped, nullptr) == 0)
+            return static_cast<int>(got);
+        if (WSAGetLastError() != WSA_IO_PENDING)
             throw NL::Exception(NL::Exception::ERROR_READ, "Error reading data", WSAGetLastError());
         m_socket = socket;
+        return -1;
     }
-    // The bytes of the finished read; 0 when the peer closed its side.
+    // The bytes of the pending read once its event is set (0 when the peer closed its side);
+    // -1 when the event was left over from a read that had finished at once.
     int finish()
     {
-        DWORD got = 0, flags = 0;
-        BOOL done = WSAGetOverlappedResult(m_socket->handle(), &m_overlapped, &got, FALSE, &flags);
-        int error = done ? 0 : WSAGetLastError();
-        m_socket.reset();
-        WSAResetEvent(m_event);
-        if (!done)
-            throw NL::Exception(NL::Exception::ERROR_READ, "Error reading data", error);
-        return static_cast<int>(got);
+        for (int asked = 0;; ++asked) {
+            DWORD got = 0, flags = 0;
+            if (WSAGetOverlappedResult(m_socket->handle(), &m_overlapped, &got, FALSE, &flags)) {
+                m_socket.reset();
+                return static_cast<int>(got);
+            }
+            int error = WSAGetLastError();
+            if (error != WSA_IO_INCOMPLETE) {
+                m_socket.reset();
+                throw NL::Exception(NL::Exception::ERROR_READ, "Error reading data", error);
+            }
+            if (asked > 0)
+                return -1;
+            // Asked again after the reset: a read that finished in between set the event
+            // before the reset cleared it.
+            WSAResetEvent(m_event);
+        }
     }
 
 private:
@@ -208,44 +223,44 @@ void SocketHelper::guarded(const char* method, void (SocketHelper::*body)())
 
 void SocketHelper::recvLoop(bool picture)
 {
-    char buffer[READ_BUFFER];
-    OverlappedRead read(buffer, READ_CHUNK);
+    // One read takes all that waits, up to READ_AREA bytes; the owner is handed it in pieces of
+    // at most READ_CHUNK bytes, each followed by a zero byte. Fewer, larger reads keep up with
+    // a fast sender.
+    std::vector<char> area(READ_AREA + 1);
+    OverlappedRead read(area.data(), READ_AREA);
     time_t lastArrival = time(nullptr);
     // Once the peer has closed its side nothing more arrives; as with any quiet peer, only a
     // failed write will tell.
     bool open = true;
     for (;;) {
-        boost::this_thread::interruption_point();
+        // The release sets m_released and the stop event before it interrupts this thread, so
+        // neither the check nor the wait below needs an interruption point.
         boost::shared_ptr<NL::Socket> socket = currentSocket();
-        if (!socket)
+        if (!socket || m_released)
             return;
-        if (open && !read.pending())
-            read.start(socket);
-        HANDLE events[2] = {m_stopEvent, read.event()};
-        DWORD woke =
-            WaitForMultipleObjects(open ? 2 : 1, events, FALSE, picture ? PIC_CHECK_MS : INFINITE);
-        if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED)
-            return;
-        if (woke == WAIT_OBJECT_0 + 1) {
-            int got = read.finish();
-            open = got > 0;
-            if (open)
-                lastArrival = time(nullptr);
-            // What is already waiting behind the first bytes is read at once, chunk by chunk,
-            // without another wait.
-            while (got > 0) {
-                buffer[got] = 0;
+        int got = open && !read.pending() ? read.start(socket) : -1;
+        if (got < 0) {
+            HANDLE events[2] = {m_stopEvent, read.event()};
+            DWORD woke = WaitForMultipleObjects(open ? 2 : 1, events, FALSE,
+                                                picture ? PIC_CHECK_MS : INFINITE);
+            if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED)
+                return;
+            if (woke == WAIT_OBJECT_0 + 1)
+                got = read.finish();
+        }
+        if (got == 0)
+            open = false;
+        if (got > 0) {
+            lastArrival = time(nullptr);
+            for (int at = 0; at < got && currentSocket() == socket && !m_released;
+                 at += READ_CHUNK) {
+                int count = got - at < READ_CHUNK ? got - at : READ_CHUNK;
+                char* piece = area.data() + at;
+                char next = piece[count];
+                piece[count] = 0;
                 if (INetCallback* callback = currentCallback())
-                    callback->onRecv(buffer, got);
-                if (currentSocket() != socket ||
-                    WaitForSingleObject(m_stopEvent, 0) != WAIT_TIMEOUT)
-                    break;
-                size_t waiting = socket->nextReadSize();
-                got =
-                    waiting == 0
-                        ? 0
-                        : static_cast<int>(socket->read(
-                              buffer, waiting < size_t(READ_CHUNK) ? waiting : size_t(READ_CHUNK)));
+                    callback->onRecv(piece, count);
+                piece[count] = next;
             }
         }
         if (picture) {
@@ -262,21 +277,39 @@ void SocketHelper::recvLoop(bool picture)
 bool SocketHelper::sendPass(int waitMs)
 {
     boost::unique_lock<boost::mutex> lock(m_sendLock);
-    auto ready = [this] { return m_sendQueue->length() > 0 || m_stopping; };
-    if (waitMs < 0)
-        m_sendReady.wait(lock, ready);
-    else
-        m_sendReady.wait_for(lock, boost::chrono::milliseconds(waitMs), ready);
+    auto ready = [this] { return m_sendQueue->length() > 0 || m_stopping || m_sendFailure; };
+    {
+        // While this thread waits, send writes on the caller's thread (see send).
+        struct IdleMark {
+            explicit IdleMark(bool& idle) : m_idle(idle) { m_idle = true; }
+            ~IdleMark() { m_idle = false; }
+            bool& m_idle;
+        } mark(m_senderIdle);
+        if (waitMs < 0)
+            m_sendReady.wait(lock, ready);
+        else
+            m_sendReady.wait_for(lock, boost::chrono::milliseconds(waitMs), ready);
+    }
+    if (m_sendFailure) {
+        // A caller's write failed: this thread reports it as its own and ends.
+        std::exception_ptr failure;
+        failure.swap(m_sendFailure);
+        std::rethrow_exception(failure);
+    }
     if (m_stopping)
         return false;
     boost::shared_ptr<NL::Socket> socket = currentSocket();
     if (!socket)
         return false;
-    if (m_sendQueue->length() > 0) {
-        socket->send(m_sendQueue->data(), static_cast<size_t>(m_sendQueue->length()));
-        m_sendQueue->clear();
-    }
+    if (m_sendQueue->length() > 0)
+        writeQueue(*socket);
     return true;
+}
+
+void SocketHelper::writeQueue(NL::Socket& socket)
+{
+    socket.send(m_sendQueue->data(), static_cast<size_t>(m_sendQueue->length()));
+    m_sendQueue->clear();
 }
 
 bool SocketHelper::ownerFinished()
@@ -338,6 +371,19 @@ void SocketHelper::send(const char* data, int length)
         boost::lock_guard<boost::mutex> lock(m_sendLock);
         if (m_sendQueue->append(data, length) <= 0)
             return;
+        // The send thread is waiting with nothing queued before these bytes: they are written
+        // here and now, under the send lock as that thread would write them, which spares the
+        // two thread switches of waking it. A failed write is handed to that thread, which
+        // reports it and ends as after a failure of its own.
+        boost::shared_ptr<NL::Socket> socket;
+        if (m_senderIdle && !m_stopping && !m_sendFailure && (socket = currentSocket())) {
+            try {
+                writeQueue(*socket);
+                return;
+            } catch (const NL::Exception&) {
+                m_sendFailure = std::current_exception();
+            }
+        }
     }
     m_sendReady.notify_one();
 }
@@ -387,6 +433,7 @@ void SocketHelper::stopThread(boost::shared_ptr<boost::thread>& slot, int logFou
 void SocketHelper::ReleaseResouce()
 {
     // Wakes the waiting threads; each then ends at once.
+    m_released = true;
     if (m_stopEvent)
         SetEvent(m_stopEvent);
     {

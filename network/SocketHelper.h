@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <string>
 
 #include <boost/enable_shared_from_this.hpp>
@@ -22,13 +23,15 @@ class Socket;
 //
 // The threads sleep until there is work: the send thread until send queues bytes, the receive
 // thread until bytes arrive, and both until the connection is released. An idle connection
-// costs no processor time, and a request or a reply is handled the moment it is there.
+// costs no processor time, and a request or a reply is handled the moment it is there; a send
+// made while the send thread waits is written at once by the caller.
 class SocketHelper : public boost::enable_shared_from_this<SocketHelper> {
 public:
     static constexpr int MODE_MAIN = 0; // main or file server
     static constexpr int MODE_PIC = 1;  // picture server: idle limit, isFinished
     static constexpr int READ_BUFFER = 16384;
     static constexpr int READ_CHUNK = READ_BUFFER - 2; // a zero byte stays after the data
+    static constexpr int READ_AREA = 4 * READ_CHUNK;   // what one read of the socket may take
     // The socket's receive buffer. The 8192 bytes first chosen let a sender fill the window
     // faster than the small buffer reopens it: a large message then crawled in at about 75 KB/s.
     static constexpr int RCVBUF_SIZE = 262144;
@@ -69,6 +72,8 @@ private:
     // Waits until the queue holds bytes (at most waitMs when not negative), then writes it
     // whole: false when the connection is released or the socket is gone.
     bool sendPass(int waitMs);
+    // Writes the whole send queue and empties it (send lock held).
+    void writeQueue(NL::Socket& socket);
     bool ownerFinished();
 
     // Runs a thread body; a thread that released its own connection keeps the object alive
@@ -91,7 +96,10 @@ private:
     boost::mutex m_sendLock;
     boost::condition_variable m_sendReady; // signalled with m_sendLock: bytes queued, or released
     bool m_stopping = false;               // under m_sendLock: ReleaseResouce has begun
+    bool m_senderIdle = false;             // under m_sendLock: the send thread waits for bytes
+    std::exception_ptr m_sendFailure;      // under m_sendLock: a caller's failed write
     void* m_stopEvent;                     // manual-reset event, set by ReleaseResouce
+    std::atomic<bool> m_released{false};   // set with m_stopEvent, cheaper to ask
     boost::shared_ptr<boost::thread> m_connectThread;
     boost::shared_ptr<boost::thread> m_recvThread;
     boost::shared_ptr<boost::thread> m_sendThread;

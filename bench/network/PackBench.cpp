@@ -1,10 +1,13 @@
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "CSBase.h"
+#include "ClientWrapper.h"
 #include "Pack.h"
 
 namespace {
@@ -188,6 +191,68 @@ void BM_PackSmallMessage(benchmark::State& state)
     Count(state, bytes);
 }
 
+// The reply that a burst repeats: 1066 with a user id and a short.
+class AuthReply : public CSBase {
+public:
+    bool pack()
+    {
+        char* p = beginPack();
+        if (!p || !BodyItems::putInt(&p, 7, bodyLimit()) ||
+            !BodyItems::putShort(&p, 1, bodyLimit()) || !BodyItems::putEnd(&p, bodyLimit()))
+            return failPack();
+        return endPack(1066, p);
+    }
+};
+
+std::string Burst(int messages)
+{
+    AuthReply reply;
+    reply.pack();
+    std::string burst;
+    for (int i = 0; i < messages; ++i)
+        burst.append(reply.packet, static_cast<size_t>(reply.sendLength()));
+    return burst;
+}
+
+class CountingUi : public IUiCallback {
+public:
+    void onRecvData(int, const void*, int) override { ++replies; }
+    void onNetEvent(int) override {}
+    void onNetError(int, int) override {}
+    void onNotify(NOTIFY_UI_TYPE, const void*) override {}
+    int replies = 0;
+};
+
+// Framing and dispatch of 1,000 small replies handed over as the receive thread reads them, in
+// pieces of at most 16382 bytes: the processor time per burst without any socket.
+void BM_FrameBurst(benchmark::State& state)
+{
+    std::string burst = Burst(1000);
+    ClientWrapper client;
+    CountingUi ui;
+    client.setUiCallback(&ui);
+    for (auto _ : state)
+        for (size_t at = 0; at < burst.size(); at += 16382)
+            client.onRecv(burst.data() + at,
+                          static_cast<int>(std::min<size_t>(16382, burst.size() - at)));
+    if (ui.replies != 1000 * static_cast<int>(state.iterations()))
+        state.SkipWithError("replies lost");
+    client.setUiCallback(nullptr);
+    Count(state, static_cast<int>(burst.size()));
+}
+
+// The reference: the same bytes copied once.
+void BM_MemcpyBurst(benchmark::State& state)
+{
+    std::string burst = Burst(1000);
+    std::vector<char> copy(burst.size());
+    for (auto _ : state) {
+        memcpy(copy.data(), burst.data(), burst.size());
+        benchmark::ClobberMemory();
+    }
+    Count(state, static_cast<int>(burst.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_PackSmall);
@@ -197,3 +262,5 @@ BENCHMARK(BM_PackList100);
 BENCHMARK(BM_UnpackList100);
 BENCHMARK(BM_MemcpyList100);
 BENCHMARK(BM_PackSmallMessage);
+BENCHMARK(BM_FrameBurst);
+BENCHMARK(BM_MemcpyBurst);

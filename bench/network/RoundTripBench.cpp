@@ -35,10 +35,20 @@ using Clock = std::chrono::steady_clock;
 class ReplyWaiter : public IUiCallback {
 public:
     explicit ReplyWaiter(int command) : m_command(command) {}
-    void onRecvData(int command, const void*, int) override
+    void setCommand(int command)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if ((command == m_command || command == 1012) && ++m_replies >= m_awaited)
+        m_command = command;
+    }
+    void onRecvData(int command, const void*, int) override
+    {
+        bool reached;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            reached = (command == m_command || command == 1012) && ++m_replies >= m_awaited;
+        }
+        // Woken after the unlock, the waiter does not have to wait for the mutex again.
+        if (reached)
             m_changed.notify_all();
     }
     void onNetEvent(int) override {}
@@ -127,14 +137,15 @@ private:
     SOCKET m_socket;
 };
 
-void Percentiles(benchmark::State& state, std::vector<double>& times)
+// Median and 99th percentile of one side's times, in microseconds.
+void Percentiles(benchmark::State& state, const char* side, std::vector<double>& times)
 {
     if (times.empty())
         return;
     std::sort(times.begin(), times.end());
-    state.counters["median_us"] = times[times.size() / 2];
-    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    state.SetItemsProcessed(static_cast<int64_t>(times.size()));
+    state.counters[std::string(side) + "_median_us"] = times[times.size() / 2];
+    state.counters[std::string(side) + "_p99_us"] =
+        times[std::min(times.size() - 1, times.size() * 99 / 100)];
 }
 
 double Micros(Clock::time_point since)
@@ -148,65 +159,57 @@ const std::string& AuthReply()
     return reply;
 }
 
-// One request and its reply through the facade: reqGetAuth (1065) goes out, the loopback
-// server answers 1066 as soon as the request is whole, and the time runs until the reply
-// reaches the callback.
-void BM_FacadeRoundTrip(benchmark::State& state)
-{
-    kvtest::LoopbackPeer server;
-    ReplyWaiter waiter(1066);
-    LoggedIn session(server, waiter);
-    if (!session.ok) {
-        state.SkipWithError("no login");
-        return;
-    }
-    const size_t requestSize = 26;
-    std::vector<double> times;
-    size_t received = 0;
-    int replies = 1;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        if (!session.net.reqGetAuth()) {
-            state.SkipWithError("request refused");
-            break;
-        }
-        received += requestSize;
-        if (!server.WaitForBytes(received, 5000) || !server.Send(AuthReply()) ||
-            !waiter.waitFor(++replies)) {
-            state.SkipWithError("no reply");
-            break;
-        }
-        times.push_back(Micros(start));
-    }
-    Percentiles(state, times);
-}
-BENCHMARK(BM_FacadeRoundTrip)->Iterations(2000)->UseRealTime();
+// The facade logged in to one loopback server and a plain socket connected to another. Each
+// iteration times the facade and then the plain socket, so both see the same load of a shared
+// machine.
+struct Sides {
+    Sides() : facade(facadeServer, waiter), plain(plainServer) {}
+    bool ok() const { return facade.ok && plain.ok; }
 
-// The reference: the same bytes over a plain socket, written and read on the calling thread.
-void BM_PlainRoundTrip(benchmark::State& state)
+    kvtest::LoopbackPeer facadeServer;
+    ReplyWaiter waiter{1066};
+    LoggedIn facade;
+    kvtest::LoopbackPeer plainServer;
+    PlainClient plain;
+};
+
+// One request and its reply: reqGetAuth (1065) goes out through the facade, the loopback
+// server answers 1066 as soon as the request is whole, and the time runs until the reply
+// reaches the callback; the reference writes the same bytes on a plain socket and reads the
+// reply on the calling thread.
+void BM_RoundTrip(benchmark::State& state)
 {
-    kvtest::LoopbackPeer server;
-    PlainClient client(server);
-    if (!client.ok) {
+    Sides sides;
+    if (!sides.ok()) {
         state.SkipWithError("no connection");
         return;
     }
     const std::string request(26, 'r');
-    std::vector<double> times;
-    size_t received = 0;
+    std::vector<double> facadeTimes, plainTimes;
+    size_t facadeBytes = 0, plainBytes = 0;
+    int replies = 1;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        received += request.size();
-        if (!client.send(request) || !server.WaitForBytes(received, 5000) ||
-            !server.Send(AuthReply()) || !client.read(AuthReply().size())) {
-            state.SkipWithError("no reply");
+        facadeBytes += request.size();
+        if (!sides.facade.net.reqGetAuth() || !sides.facadeServer.WaitForBytes(facadeBytes, 5000) ||
+            !sides.facadeServer.Send(AuthReply()) || !sides.waiter.waitFor(++replies)) {
+            state.SkipWithError("no facade reply");
             break;
         }
-        times.push_back(Micros(start));
+        facadeTimes.push_back(Micros(start));
+        start = Clock::now();
+        plainBytes += request.size();
+        if (!sides.plain.send(request) || !sides.plainServer.WaitForBytes(plainBytes, 5000) ||
+            !sides.plainServer.Send(AuthReply()) || !sides.plain.read(AuthReply().size())) {
+            state.SkipWithError("no plain reply");
+            break;
+        }
+        plainTimes.push_back(Micros(start));
     }
-    Percentiles(state, times);
+    Percentiles(state, "facade", facadeTimes);
+    Percentiles(state, "plain", plainTimes);
 }
-BENCHMARK(BM_PlainRoundTrip)->Iterations(2000)->UseRealTime();
+BENCHMARK(BM_RoundTrip)->Iterations(2000)->UseRealTime();
 
 // A history reply of about 100 KB sent in one write.
 const std::string& LargeMessage()
@@ -232,49 +235,43 @@ const std::string& Burst()
     return burst;
 }
 
-// Sends bytes and times until count replies of command reached the facade's callback.
-void FacadeReceive(benchmark::State& state, int command, const std::string& bytes, int count)
+// The server sends the bytes in one write; the facade's time runs until count replies of
+// command reached its callback, the plain socket's until its read loop has them all.
+void Receive(benchmark::State& state, int command, const std::string& bytes, int count)
 {
-    kvtest::LoopbackPeer server;
-    ReplyWaiter waiter(command);
-    LoggedIn session(server, waiter);
-    if (!session.ok) {
-        state.SkipWithError("no login");
-        return;
-    }
-    int replies = 1;
-    for (auto _ : state) {
-        replies += count;
-        if (!server.Send(bytes) || !waiter.waitFor(replies)) {
-            state.SkipWithError("not received");
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-
-// The reference: the same bytes read by a plain socket read loop.
-void PlainReceive(benchmark::State& state, const std::string& bytes)
-{
-    kvtest::LoopbackPeer server;
-    PlainClient client(server);
-    if (!client.ok) {
+    Sides sides;
+    sides.waiter.setCommand(command);
+    if (!sides.ok()) {
         state.SkipWithError("no connection");
         return;
     }
+    double facadeSeconds = 0, plainSeconds = 0;
+    int replies = 1;
     for (auto _ : state) {
-        if (!server.Send(bytes) || !client.read(bytes.size())) {
-            state.SkipWithError("not received");
+        Clock::time_point start = Clock::now();
+        replies += count;
+        if (!sides.facadeServer.Send(bytes) || !sides.waiter.waitFor(replies)) {
+            state.SkipWithError("facade did not receive");
             break;
         }
+        facadeSeconds += Micros(start) / 1e6;
+        start = Clock::now();
+        if (!sides.plainServer.Send(bytes) || !sides.plain.read(bytes.size())) {
+            state.SkipWithError("plain socket did not receive");
+            break;
+        }
+        plainSeconds += Micros(start) / 1e6;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    double megabytes = static_cast<double>(state.iterations()) * bytes.size() / 1e6;
+    if (facadeSeconds > 0 && plainSeconds > 0) {
+        state.counters["facade_MBps"] = megabytes / facadeSeconds;
+        state.counters["plain_MBps"] = megabytes / plainSeconds;
+        state.counters["facade_percent"] = plainSeconds / facadeSeconds * 100;
+    }
 }
 
-BENCHMARK_CAPTURE(FacadeReceive, large, 2061, LargeMessage(), 1)->Iterations(50)->UseRealTime();
-BENCHMARK_CAPTURE(PlainReceive, large, LargeMessage())->Iterations(50)->UseRealTime();
-BENCHMARK_CAPTURE(FacadeReceive, burst, 1066, Burst(), 1000)->Iterations(20)->UseRealTime();
-BENCHMARK_CAPTURE(PlainReceive, burst, Burst())->Iterations(20)->UseRealTime();
+BENCHMARK_CAPTURE(Receive, large, 2061, LargeMessage(), 1)->Iterations(50)->UseRealTime();
+BENCHMARK_CAPTURE(Receive, burst, 1066, Burst(), 1000)->Iterations(20)->UseRealTime();
 
 // Processor time of the whole process, user and kernel, in seconds.
 double ProcessCpuSeconds()

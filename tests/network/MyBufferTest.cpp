@@ -75,6 +75,27 @@ TEST(MyBuffer, LargerLimitTakesOneMoreStep)
     EXPECT_EQ(-1, buffer.append("x", 1));
 }
 
+// Framing many messages out of one read consumes them one by one: the room they leave is used
+// again by the next append, with the bytes still held kept in order in front.
+TEST(MyBuffer, ConsumedRoomIsUsedAgain)
+{
+    MyBuffer buffer;
+    std::string a = Block(8092, 'a');
+    for (int i = 0; i < 8092; ++i)
+        a[static_cast<size_t>(i)] = static_cast<char>('a' + i % 26);
+    ASSERT_EQ(8092, buffer.append(a.data(), 8092));
+    for (int i = 0; i < 8000; i += 100)
+        buffer.consume(100);
+    EXPECT_EQ(92, buffer.length());
+    EXPECT_EQ(0, memcmp(buffer.data(), a.data() + 8000, 92));
+    std::string b = Block(8000, 'b');
+    ASSERT_EQ(8000, buffer.append(b.data(), 8000));
+    EXPECT_EQ(8092, buffer.capacity());
+    EXPECT_EQ(8092, buffer.length());
+    EXPECT_EQ(0, memcmp(buffer.data(), a.data() + 8000, 92));
+    EXPECT_EQ(0, memcmp(buffer.data() + 92, b.data(), 8000));
+}
+
 TEST(MyBuffer, ConsumeAndClear)
 {
     MyBuffer buffer;

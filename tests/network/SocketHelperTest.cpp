@@ -5,7 +5,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -128,6 +130,35 @@ TEST_F(SocketHelperTest, ConnectsAndWritesTheQueueInOrder)
     helper->send("x", 0);
     ASSERT_TRUE(peer.WaitForBytes(12, 5000));
     EXPECT_EQ("first second", peer.Received());
+}
+
+// Sends from several threads at once, some written by the caller while the send thread waits
+// and some queued while a write is under way, arrive whole and in each thread's order.
+TEST_F(SocketHelperTest, SendsFromSeveralThreadsArriveWholeAndInOrder)
+{
+    connect();
+    const int threads = 3, messages = 300;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < threads; ++t)
+        senders.emplace_back([this, t] {
+            for (int i = 0; i < messages; ++i) {
+                char message[16];
+                snprintf(message, sizeof message, "<%d:%04d>", t, i);
+                helper->send(message, 8);
+            }
+        });
+    for (std::thread& sender : senders)
+        sender.join();
+    ASSERT_TRUE(peer.WaitForBytes(size_t(threads) * messages * 8, 5000));
+    std::string received = peer.Received();
+    ASSERT_EQ(size_t(threads) * messages * 8, received.size());
+    std::vector<int> next(threads, 0);
+    for (size_t at = 0; at < received.size(); at += 8) {
+        int t = -1, i = -1;
+        ASSERT_EQ(2, sscanf(received.substr(at, 8).c_str(), "<%d:%d>", &t, &i)) << at;
+        ASSERT_TRUE(t >= 0 && t < threads) << at;
+        EXPECT_EQ(next[t]++, i) << at;
+    }
 }
 
 TEST_F(SocketHelperTest, ReadsLargeArrivalsInChunksOfAtMost16382)
