@@ -13,8 +13,6 @@ seconds=${2:-0}
 seed=${3:-0}
 . "$root/scripts/configure.sh"
 . "$root/scripts/wine-env.sh"
-kv_build "$build" -DKV_TESTS=ON -DKV_BENCH=ON
-kv_wine_start "$KV_TEST_BUILD"
-trap kv_wine_stop EXIT
+kv_test_env "$build"
 cd "$KV_TEST_BUILD/bin"
 "$KV_TEST_BUILD/winerun" ./nordal_fuzz.exe --inputs "$inputs" --seconds "$seconds" --seed "$seed"
