@@ -36,6 +36,8 @@ using namespace kvtest;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kMaxInput = PACKET_SIZE + 4096;
+// Inputs kept for mutation at most: the seeds and those that reached new edges.
+constexpr size_t kMaxCorpus = 100000;
 const char kFaultFile[] = "nordal_fuzz_fault.bin";
 
 // What is running, for the fault report.
@@ -334,6 +336,35 @@ private:
     Random m_random;
 };
 
+// Branches reached. The fuzzer's build of Nordal calls __sanitizer_cov_trace_pc at every
+// branch (-fsanitize-coverage=trace-pc); two branches in a row count as one edge, and an input
+// that reaches an edge no input reached before joins the inputs that are mutated.
+constexpr size_t kEdges = 1 << 16;
+alignas(8) unsigned char g_edges[kEdges];
+alignas(8) unsigned char g_seenEdges[kEdges];
+uintptr_t g_lastBranch = 0;
+size_t g_edgeCount = 0;
+
+// Takes the current input's edges into the seen ones; true when one of them is new.
+bool NewEdges()
+{
+    bool fresh = false;
+    for (size_t i = 0; i < kEdges; i += 8) {
+        uint64_t now, seen;
+        memcpy(&now, g_edges + i, 8);
+        memcpy(&seen, g_seenEdges + i, 8);
+        if (!(now & ~seen))
+            continue;
+        for (size_t j = i; j < i + 8; ++j)
+            if (g_edges[j] && !g_seenEdges[j]) {
+                g_seenEdges[j] = 1;
+                ++g_edgeCount;
+            }
+        fresh = true;
+    }
+    return fresh;
+}
+
 // Counts of one run.
 struct Totals {
     unsigned long long inputs = 0;
@@ -347,8 +378,9 @@ public:
     {
     }
 
-    // Runs one input through every target; false once the run's bound is reached.
-    bool run(const std::string& input)
+    // Runs one input through every target; false once the run's bound is reached. *fresh tells
+    // whether the input reached a new edge.
+    bool run(const std::string& input, bool* fresh = nullptr)
     {
         if (m_limit && m_totals.inputs >= m_limit)
             return false;
@@ -359,6 +391,8 @@ public:
         }
         g_input = &input;
         g_inputIndex = m_totals.inputs;
+        memset(g_edges, 0, sizeof g_edges);
+        g_lastBranch = 0;
         for (int t = 0; t < g_fuzzTargetCount; ++t) {
             g_target = g_fuzzTargets[t].name;
             char* data = m_area.tail(input.size());
@@ -370,6 +404,9 @@ public:
             }
         }
         g_input = nullptr;
+        bool reached = NewEdges();
+        if (fresh)
+            *fresh = reached;
         ++m_totals.inputs;
         m_totals.bytes += input.size();
         return true;
@@ -422,13 +459,21 @@ std::vector<int> RowCommands()
 // The systematic inputs: each seed cut after every byte (its length word made to match), without
 // its last end item, and its body under every row's command.
 void Systematic(Runner& runner, const std::vector<std::string>& seeds,
-                const std::vector<int>& commands)
+                const std::vector<int>& commands, std::vector<std::string>* corpus)
 {
+    auto run = [&](const std::string& m) {
+        bool fresh = false;
+        if (!runner.run(m, &fresh))
+            return false;
+        if (fresh)
+            corpus->push_back(m);
+        return true;
+    };
     for (const std::string& seed : seeds) {
         for (size_t cut = HEAD_SIZE; cut < seed.size(); ++cut) {
             std::string m = seed.substr(0, cut);
             FixLength(&m);
-            if (!runner.run(m))
+            if (!run(m))
                 return;
         }
         std::vector<Item> items = Items(seed);
@@ -436,13 +481,13 @@ void Systematic(Runner& runner, const std::vector<std::string>& seeds,
             std::string m = seed;
             m.erase(items.back().at, 1);
             FixLength(&m);
-            if (!runner.run(m))
+            if (!run(m))
                 return;
         }
         for (int command : commands) {
             std::string m = seed;
             PutWord(&m, 8, static_cast<uint32_t>(command));
-            if (!runner.run(m))
+            if (!run(m))
                 return;
         }
     }
@@ -468,6 +513,13 @@ int Replay(const char* path)
 }
 
 } // namespace
+
+extern "C" void __sanitizer_cov_trace_pc()
+{
+    uintptr_t branch = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+    g_edges[(branch ^ (g_lastBranch >> 1)) & (kEdges - 1)] = 1;
+    g_lastBranch = branch;
+}
 
 void FuzzFault(const char* what)
 {
@@ -520,22 +572,31 @@ int main(int argc, char** argv)
     fflush(stdout);
 
     Runner runner(inputs, seconds);
-    Systematic(runner, seeds, commands);
+    std::vector<std::string> corpus = seeds;
+    Systematic(runner, seeds, commands, &corpus);
     unsigned long long systematic = runner.totals().inputs;
-    Mutator mutator(seeds, commands, seed);
+    Mutator mutator(corpus, commands, seed);
     unsigned long long reported = 0;
-    while (runner.run(mutator.next())) {
+    for (;;) {
+        std::string input = mutator.next();
+        bool fresh = false;
+        if (!runner.run(input, &fresh))
+            break;
+        if (fresh && corpus.size() < kMaxCorpus)
+            corpus.push_back(input);
         if (runner.totals().inputs - reported >= 1000000) {
             reported = runner.totals().inputs;
-            printf("  %llu inputs, %.0f s\n", reported, runner.elapsed());
+            printf("  %llu inputs, %.0f s, %zu edges, %zu inputs kept\n", reported,
+                   runner.elapsed(), g_edgeCount, corpus.size());
             fflush(stdout);
         }
     }
     const Totals& t = runner.totals();
     double s = runner.elapsed();
     printf("done: %llu inputs (%llu systematic, %llu mutated), %.1f MB, each through %d "
-           "targets, in %.1f s (%.0f inputs/s); %llu decoded whole by their row; no fault\n",
+           "targets, in %.1f s (%.0f inputs/s); %llu decoded whole by their row; %zu edges, "
+           "%zu inputs kept; no fault\n",
            t.inputs, systematic, t.inputs - systematic, double(t.bytes) / 1e6, g_fuzzTargetCount, s,
-           s > 0 ? double(t.inputs) / s : 0.0, g_fuzzDecoded);
+           s > 0 ? double(t.inputs) / s : 0.0, g_fuzzDecoded, g_edgeCount, corpus.size());
     return 0;
 }
