@@ -6,9 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KV_BUILD:-$root/build}
 . "$root/scripts/configure.sh"
 . "$root/scripts/wine-env.sh"
-kv_build "$build" -DKV_TESTS=ON -DKV_BENCH=ON
-kv_wine_start "$KV_TEST_BUILD"
-trap kv_wine_stop EXIT
+kv_test_env "$build"
 cd "$KV_TEST_BUILD/bin"
 for exe in *_bench.exe; do
   [ -e "$exe" ] || { echo "no benchmark programs built"; exit 0; }

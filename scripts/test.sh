@@ -6,7 +6,5 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KV_BUILD:-$root/build}
 . "$root/scripts/configure.sh"
 . "$root/scripts/wine-env.sh"
-kv_build "$build" -DKV_TESTS=ON -DKV_BENCH=ON
-kv_wine_start "$KV_TEST_BUILD"
-trap kv_wine_stop EXIT
+kv_test_env "$build"
 ctest --test-dir "$KV_TEST_BUILD" --output-on-failure --timeout 300 -j "$(nproc)" "$@"

@@ -2,6 +2,7 @@
 #   kv_wine_start BUILD_DIR   prefix inside the build folder, Xvfb when there is no display,
 #                             one persistent wineserver
 #   kv_wine_stop              ends the wineserver and the Xvfb started here
+#   kv_test_env BUILD_DIR     builds with tests and benchmarks, then kv_wine_start; stopped at exit
 # Needs KV_WINE, KV_WINESERVER and KV_WINEARCH (from scripts/bootstrap.sh).
 
 kv_wine_start() {
@@ -54,4 +55,12 @@ kv_wine_stop() {
   [ -n "${KV_XVFB_PID:-}" ] && kill "$KV_XVFB_PID" 2>/dev/null
   KV_XVFB_PID=
   return 0
+}
+
+# Builds the client with its tests and benchmarks (kv_build of configure.sh) and starts the
+# Wine environment of the build whose programs run, ended when the calling script exits.
+kv_test_env() {
+  kv_build "$1" -DKV_TESTS=ON -DKV_BENCH=ON
+  kv_wine_start "$KV_TEST_BUILD"
+  trap kv_wine_stop EXIT
 }

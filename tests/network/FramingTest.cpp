@@ -32,6 +32,7 @@ void Feed(const char* name, const std::vector<Step>& steps)
     int index = 0;
     for (const Step& step : steps) {
         ui.clear();
+        OfferSeed(step.bytes);
         client.onRecv(step.bytes.data(), static_cast<int>(step.bytes.size()));
         EXPECT_EQ(step.reports, ui.texts())
             << name << ", arrival " << index << ": " << Hex(step.bytes);

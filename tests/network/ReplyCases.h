@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -39,30 +41,56 @@ template <class T> T& As(char* p)
         memcpy(p, &r, sizeof r);                                                                   \
     }
 
-// A copy of a message that ends right before a page that cannot be read: a decoder that reads
-// one byte past the message ends the test program with an access violation.
-class GuardedMessage {
+// Committed pages followed by a page that cannot be read: bytes placed at its tail end right
+// before that page, so reading one byte past them ends the program with an access violation.
+class GuardedArea {
 public:
-    explicit GuardedMessage(const std::string& message)
+    explicit GuardedArea(size_t size)
     {
         SYSTEM_INFO info;
         GetSystemInfo(&info);
         size_t page = info.dwPageSize;
-        size_t pages = (message.size() + page - 1) / page + 1;
+        size_t pages = (size + page - 1) / page + 1;
         m_base = static_cast<char*>(
             VirtualAlloc(nullptr, pages * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD old;
         VirtualProtect(m_base + (pages - 1) * page, page, PAGE_NOACCESS, &old);
-        m_data = m_base + (pages - 1) * page - message.size();
-        memcpy(m_data, message.data(), message.size());
+        m_end = m_base + (pages - 1) * page;
+        m_size = (pages - 1) * page;
     }
-    ~GuardedMessage() { VirtualFree(m_base, 0, MEM_RELEASE); }
-    GuardedMessage(const GuardedMessage&) = delete;
-    GuardedMessage& operator=(const GuardedMessage&) = delete;
-    const char* data() const { return m_data; }
+    ~GuardedArea() { VirtualFree(m_base, 0, MEM_RELEASE); }
+    GuardedArea(const GuardedArea&) = delete;
+    GuardedArea& operator=(const GuardedArea&) = delete;
+    // Where size bytes (at most the area's size) end right before the unreadable page.
+    char* tail(size_t size) const { return m_end - size; }
+    // The same, moved down to an address aligned for any record.
+    char* alignedTail(size_t size) const
+    {
+        return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(m_end - size) &
+                                       ~uintptr_t(alignof(max_align_t) - 1));
+    }
+    size_t size() const { return m_size; }
 
 private:
     char* m_base;
+    char* m_end;
+    size_t m_size;
+};
+
+// A copy of a message that ends right before a page that cannot be read: a decoder that reads
+// one byte past the message ends the test program with an access violation.
+class GuardedMessage {
+public:
+    explicit GuardedMessage(const std::string& message) : m_area(message.size())
+    {
+        m_data = m_area.tail(message.size());
+        memcpy(m_data, message.data(), message.size());
+        OfferSeed(message);
+    }
+    const char* data() const { return m_data; }
+
+private:
+    GuardedArea m_area;
     char* m_data;
 };
 
@@ -71,6 +99,18 @@ template <class Decode> bool DecodeExact(const std::string& message, Decode deco
 {
     GuardedMessage packet(message);
     return decode(packet.data(), static_cast<int>(message.size()));
+}
+
+// Decodes the whole message of length bytes at packet through row into record (zero-filled,
+// the row's size), as the receive thread does; conn is what the row's decoder gets.
+inline bool DecodeRow(const DispatchRow* row, const char* packet, int length, char* record,
+                      ClientWrapper* conn)
+{
+    if (row->action == DISPATCH_EMPTY)
+        return true;
+    const char* p = packet + HEAD_SIZE;
+    return row->fields ? UnpackFields(row->fields, record, &p, packet + length)
+                       : row->decode && row->decode(conn, packet, length, record);
 }
 
 // Decodes a whole message through the row of command into a zeroed record of the row's size;
@@ -83,13 +123,7 @@ inline bool DecodeByRow(int command, const std::string& message, std::vector<cha
         return false;
     GuardedMessage packet(message);
     record->assign(static_cast<size_t>(row->size), 0);
-    if (row->action == DISPATCH_EMPTY)
-        return true;
-    const char* p = packet.data() + HEAD_SIZE;
-    const char* end = packet.data() + message.size();
-    return row->fields
-               ? UnpackFields(row->fields, record->data(), &p, end)
-               : row->decode(conn, packet.data(), static_cast<int>(message.size()), record->data());
+    return DecodeRow(row, packet.data(), static_cast<int>(message.size()), record->data(), conn);
 }
 
 // The offset of the first byte where two records differ, or -1.
@@ -157,6 +191,7 @@ inline void ExpectReports(const std::vector<ReportStep>& steps)
     client.setUiCallback(&ui);
     for (const ReportStep& step : steps) {
         ui.clear();
+        OfferSeed(step.message);
         client.onRecv(step.message.data(), static_cast<int>(step.message.size()));
         EXPECT_EQ(step.reports, ui.texts()) << Hex(step.message);
     }

@@ -168,4 +168,14 @@ inline std::string Str(const std::string& text, bool nul = true)
 }
 inline const std::string kEnd = B("7F");
 
+// Where the decoder fuzzer gathers the messages of the test tables as its seeds: every whole
+// message (or run of arrivals) that a table hands to a decoder or a connection passes here.
+// NULL in the test programs.
+inline void (*g_seedSink)(const std::string& bytes) = nullptr;
+inline void OfferSeed(const std::string& bytes)
+{
+    if (g_seedSink)
+        g_seedSink(bytes);
+}
+
 } // namespace kvtest
