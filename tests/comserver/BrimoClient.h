@@ -1,0 +1,79 @@
+#pragma once
+
+#include <windows.h>
+
+#include <ocidl.h>
+
+#include <memory>
+#include <string>
+
+#include "DibCanvas.h"
+
+#include "Brimo_h.h"
+
+// The server as a client outside sees it: its DLL beside the test program, its entry points,
+// and a watcher thread that finds the box the calling thread shows and acts on it.
+namespace brimotest {
+
+struct BrimoDll {
+    HMODULE module = nullptr;
+    HRESULT(STDAPICALLTYPE* getClassObject)(REFCLSID, REFIID, LPVOID*) = nullptr;
+    HRESULT(STDAPICALLTYPE* canUnloadNow)() = nullptr;
+    HRESULT(STDAPICALLTYPE* install)(BOOL, LPCWSTR) = nullptr;
+    HRESULT(STDAPICALLTYPE* registerServer)() = nullptr;
+    HRESULT(STDAPICALLTYPE* unregisterServer)() = nullptr;
+
+    // Loads Brimo.dll from the test program's folder; false when it or an entry is missing.
+    bool Load();
+};
+
+// The full path of Brimo.dll beside the test program.
+std::wstring BrimoPath();
+
+// What the watcher does once the box is on screen.
+enum class BoxAction { kClick, kEscape, kClose, kNothing };
+
+struct BoxWatch {
+    DWORD thread = 0;        // the thread that shows the box
+    BoxAction action = BoxAction::kNothing;
+    POINT at = {};           // client point of a click
+    const wchar_t* screenshot = nullptr; // PNG file name in the program's folder
+    // Filled by the watcher.
+    HWND box = nullptr;
+    RECT window = {};
+    bool topmost = false;
+    std::wstring caption;
+    std::unique_ptr<kvtest::DibCanvas> shot; // the client area, when a screenshot was asked for
+};
+
+// Starts the watcher: it waits (up to 5 s) for a visible dialog of watch->thread, records it,
+// saves the screenshot if asked and acts. Join with WaitForSingleObject and CloseHandle.
+HANDLE StartWatcher(BoxWatch* watch);
+
+// The first visible dialog window of a thread, or NULL.
+HWND FindBox(DWORD thread);
+
+// Calls IBrimo::MessageBox through IDispatch (names looked up with GetIDsOfNames); the Invoke
+// result, with the VARIANT result in *button (VT_I4) when there is one.
+HRESULT InvokeMessageBox(IDispatch* dispatch, const wchar_t* text, const wchar_t* caption,
+                         ULONG type, LONG* button);
+
+// Pumps this thread's messages for up to `ms`, or until `done()` is true.
+template <class F> bool PumpUntil(F done, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (done())
+            return true;
+        if (GetTickCount() - start > ms)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+} // namespace brimotest
