@@ -26,18 +26,14 @@ const int kBoxHeight = 160;
 } // namespace
 
 const CMessageMapEntry<CBoxDlg> CBoxDlg::kMessageMap[] = {
-    {WM_INITDIALOG, 0, &CBoxDlg::OnInitDialog},
-    {WM_COMMAND, IDOK, &CBoxDlg::OnButton},
-    {WM_COMMAND, IDCANCEL, &CBoxDlg::OnButton},
-    {WM_COMMAND, IDYES, &CBoxDlg::OnButton},
-    {WM_COMMAND, IDNO, &CBoxDlg::OnButton},
-    {WM_PAINT, 0, &CBoxDlg::OnPaint},
+    {WM_INITDIALOG, 0, &CBoxDlg::OnInitDialog}, {WM_COMMAND, IDOK, &CBoxDlg::OnButton},
+    {WM_COMMAND, IDCANCEL, &CBoxDlg::OnButton}, {WM_COMMAND, IDYES, &CBoxDlg::OnButton},
+    {WM_COMMAND, IDNO, &CBoxDlg::OnButton},     {WM_PAINT, 0, &CBoxDlg::OnPaint},
 };
 const size_t CBoxDlg::kMessageMapSize = std::size(kMessageMap);
 
 CBoxDlg::CBoxDlg(HWND, BSTR text, BSTR caption, UINT type)
-    : m_hFont(nullptr), m_bstrText(nullptr), m_bstrCaption(nullptr), m_uType(type),
-      m_bCopied(false)
+    : m_hFont(nullptr), m_bstrText(nullptr), m_bstrCaption(nullptr), m_uType(type), m_bCopied(false)
 {
     m_bCopied = CopyBoxString(text, m_bstrText) && CopyBoxString(caption, m_bstrCaption);
 }
@@ -136,6 +132,6 @@ LRESULT CBoxDlg::OnButton(UINT, WPARAM wParam, LPARAM, BOOL&)
 
 LRESULT CBoxDlg::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 {
-    PaintBox(m_hWnd, m_skin, true);
+    m_paint.Paint(m_hWnd, &m_skin);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "AtlWin.h"
 #include "Button.h"
 #include "Image.h"
+#include "PaintBuffer.h"
 #include "SWindow.h"
 #include "Static.h"
 #include "resource.h"
@@ -43,5 +44,8 @@ public:
     UINT m_uType;
 
 private:
+    // The off-screen picture WM_PAINT draws the skin into (the transparent background mode is
+    // the skin's own).
+    CPaintBuffer m_paint;
     bool m_bCopied;
 };

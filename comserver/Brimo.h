@@ -62,7 +62,7 @@ private:
 
     LONG m_refs;
     CInnerUnknown m_inner;
-    IUnknown* m_outer;        // the outer object, or m_inner
+    IUnknown* m_outer;         // the outer object, or m_inner
     ITypeInfo* m_dispatchInfo; // TKIND_DISPATCH, handed to callers
     ITypeInfo* m_vtableInfo;   // TKIND_INTERFACE, used to invoke
     HRESULT m_lastBox;         // the modal box's result during one Invoke

@@ -20,8 +20,8 @@ __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow()
     return _AtlModule.CanUnloadNow();
 }
 
-__declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid,
-                                                               LPVOID* out)
+__declspec(dllexport) HRESULT STDAPICALLTYPE
+    DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* out)
 {
     return _AtlModule.GetClassObject(clsid, iid, out);
 }

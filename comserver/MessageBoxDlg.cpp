@@ -36,9 +36,9 @@ LRESULT CMessageBoxDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     CenterWindow(m_hWnd);
     BringWindowToTop(m_hWnd);
     m_skin.SubclassWindow(m_hWnd);
-    m_hFont = CreateFontW(12, 6, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
-                          L"宋体");
+    m_hFont =
+        CreateFontW(12, 6, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"宋体");
 
     wchar_t path[MAX_PATH];
     if (BoxPicturePath(path, L"header.png"))
@@ -87,7 +87,7 @@ LRESULT CMessageBoxDlg::OnCancel(UINT, WPARAM wParam, LPARAM, BOOL& handled)
 
 LRESULT CMessageBoxDlg::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 {
-    PaintBox(m_hWnd, m_skin, false);
+    m_paint.Paint(m_hWnd, &m_skin);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "AtlWin.h"
 #include "Button.h"
+#include "PaintBuffer.h"
 #include "SWindow.h"
 #include "Static.h"
 #include "resource.h"
@@ -44,5 +45,6 @@ public:
     bool* m_pGone;
 
 private:
+    CPaintBuffer m_paint;
     bool m_bCopied;
 };

@@ -95,10 +95,11 @@ private:
                 continue;
             }
             if (!m_quoted) {
-                const KeyFlag flag = _wcsicmp(token.c_str(), L"NoRemove") == 0      ? kFlagNoRemove
-                                     : _wcsicmp(token.c_str(), L"ForceRemove") == 0 ? kFlagForceRemove
-                                     : _wcsicmp(token.c_str(), L"Delete") == 0      ? kFlagDelete
-                                                                                    : kFlagNone;
+                const KeyFlag flag = _wcsicmp(token.c_str(), L"NoRemove") == 0 ? kFlagNoRemove
+                                     : _wcsicmp(token.c_str(), L"ForceRemove") == 0
+                                         ? kFlagForceRemove
+                                     : _wcsicmp(token.c_str(), L"Delete") == 0 ? kFlagDelete
+                                                                               : kFlagNone;
                 if (flag != kFlagNone) {
                     key.flag = flag;
                     if (!Next(token))
@@ -267,8 +268,8 @@ LONG RegisterKeys(HKEY parent, const std::vector<RegKey>& keys)
                 continue;
         }
         HKEY hkey = nullptr;
-        rc = RegCreateKeyExW(parent, key.name.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                             nullptr, &hkey, nullptr);
+        rc = RegCreateKeyExW(parent, key.name.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                             &hkey, nullptr);
         if (rc != ERROR_SUCCESS)
             return rc;
         if (key.value.type)
@@ -351,18 +352,18 @@ HRESULT AtlRunRegistryScript(const wchar_t* script, BOOL bRegister,
             const HKEY owner =
                 classesRoot == kAtlRegPerUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
             const LONG rc =
-                bRegister ? RegCreateKeyExW(owner, L"Software\\Classes", 0, nullptr, 0,
-                                            KEY_READ | KEY_WRITE, nullptr, &classes, nullptr)
-                          : RegOpenKeyExW(owner, L"Software\\Classes", 0, KEY_READ | KEY_WRITE,
-                                          &classes);
+                bRegister
+                    ? RegCreateKeyExW(owner, L"Software\\Classes", 0, nullptr, 0,
+                                      KEY_READ | KEY_WRITE, nullptr, &classes, nullptr)
+                    : RegOpenKeyExW(owner, L"Software\\Classes", 0, KEY_READ | KEY_WRITE, &classes);
             if (rc == ERROR_FILE_NOT_FOUND && !bRegister)
                 continue;
             if (rc != ERROR_SUCCESS)
                 return HRESULT_FROM_WIN32(rc);
             base = classes;
         }
-        const LONG rc = bRegister ? RegisterKeys(base, root.children)
-                                  : UnregisterKeys(base, root.children);
+        const LONG rc =
+            bRegister ? RegisterKeys(base, root.children) : UnregisterKeys(base, root.children);
         if (classes)
             RegCloseKey(classes);
         if (rc != ERROR_SUCCESS)
@@ -383,7 +384,8 @@ HRESULT AtlUpdateRegistryFromResource(HINSTANCE module, UINT id, BOOL bRegister,
     // Scripts are stored as UTF-8 text (with or without a byte-order mark).
     int size = static_cast<int>(SizeofResource(module, found));
     if (size >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
+        static_cast<unsigned char>(bytes[1]) == 0xBB &&
+        static_cast<unsigned char>(bytes[2]) == 0xBF) {
         bytes += 3;
         size -= 3;
     }

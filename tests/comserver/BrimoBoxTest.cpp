@@ -36,8 +36,8 @@ protected:
         IClassFactory* factory = nullptr;
         ASSERT_EQ(S_OK, dll.getClassObject(CLSID_Brimo, IID_IClassFactory,
                                            reinterpret_cast<void**>(&factory)));
-        ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IBrimo,
-                                                reinterpret_cast<void**>(&brimo)));
+        ASSERT_EQ(S_OK,
+                  factory->CreateInstance(nullptr, IID_IBrimo, reinterpret_cast<void**>(&brimo)));
         factory->Release();
     }
     void TearDown() override
@@ -49,7 +49,8 @@ protected:
 
     // Shows a modal box of `type` through the vtable while the watcher does `action`.
     HRESULT RunModal(ULONG type, BoxAction action, POINT at, BoxWatch& watch,
-                     const wchar_t* text = L"要删除这个联系人吗？", const wchar_t* screenshot = nullptr)
+                     const wchar_t* text = L"要删除这个联系人吗？",
+                     const wchar_t* screenshot = nullptr)
     {
         watch.thread = GetCurrentThreadId();
         watch.action = action;
@@ -108,6 +109,38 @@ TEST_F(BrimoBoxTest, ModalBoxAnswersThePressedButtonThroughTheVtable)
     }
 }
 
+TEST_F(BrimoBoxTest, ModalBoxIsOwnedByTheActiveWindowOfTheCaller)
+{
+    // No active window: no owner.
+    ASSERT_EQ(nullptr, GetActiveWindow());
+    BoxWatch alone;
+    EXPECT_EQ(1, RunModal(MB_OK, BoxAction::kClick, Centre(kRightButton), alone));
+    EXPECT_EQ(nullptr, alone.owner);
+
+    // The caller's active window owns the box; the parent argument plays no part.
+    HWND active = CreateWindowExW(0, L"STATIC", L"caller", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 300, 10, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, active);
+    SetActiveWindow(active);
+    ASSERT_EQ(active, GetActiveWindow());
+    BoxWatch watch;
+    watch.thread = GetCurrentThreadId();
+    watch.action = BoxAction::kClick;
+    watch.at = Centre(kRightButton);
+    HANDLE watcher = StartWatcher(&watch);
+    BSTR text = SysAllocString(L"x");
+    EXPECT_EQ(7, brimo->MessageBox(static_cast<OLE_HANDLE>(reinterpret_cast<UINT_PTR>(other)), text,
+                                   text, MB_YESNO));
+    SysFreeString(text);
+    WaitForSingleObject(watcher, 10000);
+    CloseHandle(watcher);
+    EXPECT_EQ(active, watch.owner);
+    DestroyWindow(other);
+    DestroyWindow(active);
+}
+
 TEST_F(BrimoBoxTest, ModalBoxAnswersThePressedButtonThroughIDispatch)
 {
     IDispatch* dispatch = nullptr;
@@ -154,9 +187,9 @@ TEST_F(BrimoBoxTest, ScreenshotOfTheModalBox)
     ASSERT_TRUE(watch.shot);
     const kvtest::DibCanvas& shot = *watch.shot;
     const uint32_t band = shot.Rgb(200, 15);
-    EXPECT_GT(band & 0xFF, 0xB0u);          // blue
-    EXPECT_LT((band >> 16) & 0xFF, 0x60u);   // little red
-    EXPECT_EQ(band, shot.Rgb(340 - 60, 15)); // the same across the width
+    EXPECT_GT(band & 0xFF, 0xB0u);                     // blue
+    EXPECT_LT((band >> 16) & 0xFF, 0x60u);             // little red
+    EXPECT_EQ(band, shot.Rgb(340 - 60, 15));           // the same across the width
     EXPECT_LT(0, shot.CountOther(5, 5, 60, 28, band)); // the title
     EXPECT_EQ(0xFFFFFFu, shot.Rgb(200, 45));
     const uint32_t icon = shot.Rgb(44, 56);
@@ -238,14 +271,17 @@ TEST_F(BrimoBoxTest, ModelessBoxFreesItselfAndHoldsTheModule)
     EXPECT_EQ(S_FALSE, dll.canUnloadNow());
 
     PumpUntil([] { return false; }, 100);
-    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    RECT client;
-    GetClientRect(box, &client);
-    kvtest::DibCanvas canvas(client.right, client.bottom, 0xFF000000);
-    HDC dc = GetDC(box);
-    BitBlt(canvas.hdc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(box, dc);
-    EXPECT_TRUE(canvas.Save((kvtest::ProgramDir() + L"message-box-modeless.png").c_str()));
+    // The band of header.png at its natural size under the caption, the grey body, the text
+    // on one line in the middle of its view (10, 5)-(250, 80) and the OK button's frame.
+    auto shot = Screenshot(box, L"message-box-modeless.png");
+    const uint32_t band = shot->Rgb(150, 10);
+    EXPECT_GT(band & 0xFF, 0xB0u);
+    EXPECT_LT((band >> 16) & 0xFF, 0x60u);
+    EXPECT_EQ(0xEEEEEEu, shot->Rgb(20, 95));
+    EXPECT_LT(0, shot->CountOther(10, 32, 250, 55, 0xEEEEEE));
+    EXPECT_EQ(0, shot->CountOther(10, 60, 250, 80, 0xEEEEEE));
+    EXPECT_NE(0xEEEEEEu, shot->Rgb(240, 115));
+    EXPECT_EQ(0xEEEEEEu, shot->Rgb(236, 115));
 
     // The OK button at (240, 105)-(300, 126).
     const LPARAM at = MAKELPARAM(270, 115);
@@ -266,8 +302,8 @@ TEST_F(BrimoBoxTest, ModelessBoxFreesItselfAndHoldsTheModule)
 TEST_F(BrimoBoxTest, ClassFactoryAndUnloading)
 {
     IClassFactory* factory = nullptr;
-    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE,
-              dll.getClassObject(IID_IBrimo, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, dll.getClassObject(IID_IBrimo, IID_IClassFactory,
+                                                            reinterpret_cast<void**>(&factory)));
     EXPECT_EQ(nullptr, factory);
     ASSERT_EQ(S_OK, dll.getClassObject(CLSID_Brimo, IID_IClassFactory,
                                        reinterpret_cast<void**>(&factory)));

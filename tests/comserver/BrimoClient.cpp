@@ -38,19 +38,6 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM param)
     return TRUE;
 }
 
-std::unique_ptr<kvtest::DibCanvas> Screenshot(HWND box, const wchar_t* file)
-{
-    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    RECT c;
-    GetClientRect(box, &c);
-    auto canvas = std::make_unique<kvtest::DibCanvas>(c.right, c.bottom, 0xFF000000);
-    HDC dc = GetDC(box);
-    BitBlt(canvas->hdc(), 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(box, dc);
-    canvas->Save((kvtest::ProgramDir() + file).c_str());
-    return canvas;
-}
-
 DWORD WINAPI Watch(LPVOID param)
 {
     auto* watch = static_cast<BoxWatch*>(param);
@@ -68,6 +55,7 @@ DWORD WINAPI Watch(LPVOID param)
     watch->box = box;
     GetWindowRect(box, &watch->window);
     watch->topmost = (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    watch->owner = GetWindow(box, GW_OWNER);
     wchar_t caption[256] = {};
     GetWindowTextW(box, caption, 256);
     watch->caption = caption;
@@ -93,6 +81,19 @@ DWORD WINAPI Watch(LPVOID param)
 }
 
 } // namespace
+
+std::unique_ptr<kvtest::DibCanvas> Screenshot(HWND window, const wchar_t* file)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT c;
+    GetClientRect(window, &c);
+    auto canvas = std::make_unique<kvtest::DibCanvas>(c.right, c.bottom, 0xFF000000);
+    HDC dc = GetDC(window);
+    BitBlt(canvas->hdc(), 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    canvas->Save((kvtest::ProgramDir() + file).c_str());
+    return canvas;
+}
 
 HWND FindBox(DWORD thread)
 {

@@ -34,14 +34,15 @@ std::wstring BrimoPath();
 enum class BoxAction { kClick, kEscape, kClose, kNothing };
 
 struct BoxWatch {
-    DWORD thread = 0;        // the thread that shows the box
+    DWORD thread = 0; // the thread that shows the box
     BoxAction action = BoxAction::kNothing;
-    POINT at = {};           // client point of a click
+    POINT at = {};                       // client point of a click
     const wchar_t* screenshot = nullptr; // PNG file name in the program's folder
     // Filled by the watcher.
     HWND box = nullptr;
     RECT window = {};
     bool topmost = false;
+    HWND owner = nullptr;
     std::wstring caption;
     std::unique_ptr<kvtest::DibCanvas> shot; // the client area, when a screenshot was asked for
 };
@@ -49,6 +50,10 @@ struct BoxWatch {
 // Starts the watcher: it waits (up to 5 s) for a visible dialog of watch->thread, records it,
 // saves the screenshot if asked and acts. Join with WaitForSingleObject and CloseHandle.
 HANDLE StartWatcher(BoxWatch* watch);
+
+// Repaints the window, copies its client area into a canvas and saves it as `file` in the
+// program's folder.
+std::unique_ptr<kvtest::DibCanvas> Screenshot(HWND window, const wchar_t* file);
 
 // The first visible dialog window of a thread, or NULL.
 HWND FindBox(DWORD thread);
