@@ -171,6 +171,19 @@ TEST_F(BrimoBoxTest, ModalBoxAnswersThePressedButtonThroughIDispatch)
         EXPECT_EQ(c.expected, button) << "type " << c.type;
         EXPECT_NE(nullptr, watch.box);
     }
+
+    // The modeless box's window comes back as the [out, retval] result.
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(S_OK, InvokeBrimo(dispatch, L"ShowBrimo", L"无模式", L"提示", MB_OK, &result));
+    VARIANT handle;
+    VariantInit(&handle);
+    ASSERT_EQ(S_OK, VariantChangeType(&handle, &result, 0, VT_I4));
+    HWND box = reinterpret_cast<HWND>(static_cast<LONG_PTR>(V_I4(&handle)));
+    EXPECT_TRUE(IsWindowVisible(box));
+    EXPECT_EQ(box, FindBox(GetCurrentThreadId()));
+    PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(PumpUntil([box] { return !IsWindow(box); }, 5000));
     dispatch->Release();
 }
 

@@ -107,11 +107,11 @@ HANDLE StartWatcher(BoxWatch* watch)
     return CreateThread(nullptr, 0, Watch, watch, 0, nullptr);
 }
 
-HRESULT InvokeMessageBox(IDispatch* dispatch, const wchar_t* text, const wchar_t* caption,
-                         ULONG type, LONG* button)
+HRESULT InvokeBrimo(IDispatch* dispatch, const wchar_t* method, const wchar_t* text,
+                    const wchar_t* caption, ULONG type, VARIANT* result)
 {
     DISPID id = 0;
-    LPOLESTR name = const_cast<LPOLESTR>(L"MessageBox");
+    LPOLESTR name = const_cast<LPOLESTR>(method);
     HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(hr))
         return hr;
@@ -128,20 +128,27 @@ HRESULT InvokeMessageBox(IDispatch* dispatch, const wchar_t* text, const wchar_t
     V_VT(&args[0]) = VT_I4;
     V_I4(&args[0]) = static_cast<LONG>(type);
     DISPPARAMS params = {args, nullptr, 4, 0};
-    VARIANT result;
-    VariantInit(&result);
     EXCEPINFO exception = {};
     UINT argError = 0;
-    hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result,
+    hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result,
                           &exception, &argError);
-    if (button)
-        *button = V_VT(&result) == VT_I4 ? V_I4(&result) : -1000;
-    VariantClear(&result);
     for (VARIANT& v : args)
         VariantClear(&v);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
+    return hr;
+}
+
+HRESULT InvokeMessageBox(IDispatch* dispatch, const wchar_t* text, const wchar_t* caption,
+                         ULONG type, LONG* button)
+{
+    VARIANT result;
+    VariantInit(&result);
+    const HRESULT hr = InvokeBrimo(dispatch, L"MessageBox", text, caption, type, &result);
+    if (button)
+        *button = V_VT(&result) == VT_I4 ? V_I4(&result) : -1000;
+    VariantClear(&result);
     return hr;
 }
 

@@ -58,8 +58,12 @@ std::unique_ptr<kvtest::DibCanvas> Screenshot(HWND window, const wchar_t* file);
 // The first visible dialog window of a thread, or NULL.
 HWND FindBox(DWORD thread);
 
-// Calls IBrimo::MessageBox through IDispatch (names looked up with GetIDsOfNames); the Invoke
-// result, with the VARIANT result in *button (VT_I4) when there is one.
+// Calls a method of IBrimo ("MessageBox" or "ShowBrimo") through IDispatch, its name looked up
+// with GetIDsOfNames, with no parent; the Invoke result, and the method's result in *result.
+HRESULT InvokeBrimo(IDispatch* dispatch, const wchar_t* method, const wchar_t* text,
+                    const wchar_t* caption, ULONG type, VARIANT* result);
+
+// IBrimo::MessageBox through InvokeBrimo; the pressed button in *button (-1000 for none).
 HRESULT InvokeMessageBox(IDispatch* dispatch, const wchar_t* text, const wchar_t* caption,
                          ULONG type, LONG* button);
 
