@@ -52,18 +52,14 @@ protected:
                      const wchar_t* text = L"要删除这个联系人吗？",
                      const wchar_t* screenshot = nullptr)
     {
-        watch.thread = GetCurrentThreadId();
-        watch.action = action;
-        watch.at = at;
         watch.screenshot = screenshot;
-        HANDLE watcher = StartWatcher(&watch);
+        HANDLE watcher = StartWatcher(&watch, action, at);
         BSTR t = text ? SysAllocString(text) : nullptr;
         BSTR c = SysAllocString(L"提示");
         const HRESULT hr = brimo->MessageBox(0, t, c, type);
         SysFreeString(t);
         SysFreeString(c);
-        WaitForSingleObject(watcher, 10000);
-        CloseHandle(watcher);
+        JoinWatcher(watcher);
         return hr;
     }
 
@@ -126,16 +122,12 @@ TEST_F(BrimoBoxTest, ModalBoxIsOwnedByTheActiveWindowOfTheCaller)
     SetActiveWindow(active);
     ASSERT_EQ(active, GetActiveWindow());
     BoxWatch watch;
-    watch.thread = GetCurrentThreadId();
-    watch.action = BoxAction::kClick;
-    watch.at = Centre(kRightButton);
-    HANDLE watcher = StartWatcher(&watch);
+    HANDLE watcher = StartWatcher(&watch, BoxAction::kClick, Centre(kRightButton));
     BSTR text = SysAllocString(L"x");
     EXPECT_EQ(7, brimo->MessageBox(static_cast<OLE_HANDLE>(reinterpret_cast<UINT_PTR>(other)), text,
                                    text, MB_YESNO));
     SysFreeString(text);
-    WaitForSingleObject(watcher, 10000);
-    CloseHandle(watcher);
+    JoinWatcher(watcher);
     EXPECT_EQ(active, watch.owner);
     DestroyWindow(other);
     DestroyWindow(active);
@@ -160,14 +152,10 @@ TEST_F(BrimoBoxTest, ModalBoxAnswersThePressedButtonThroughIDispatch)
 
     for (const ModalCase& c : kModalCases) {
         BoxWatch watch;
-        watch.thread = GetCurrentThreadId();
-        watch.action = c.action;
-        watch.at = Centre(c.button);
-        HANDLE watcher = StartWatcher(&watch);
+        HANDLE watcher = StartWatcher(&watch, c.action, Centre(c.button));
         LONG button = 0;
         EXPECT_EQ(S_OK, InvokeMessageBox(dispatch, L"通过IDispatch调用", L"提示", c.type, &button));
-        WaitForSingleObject(watcher, 10000);
-        CloseHandle(watcher);
+        JoinWatcher(watcher);
         EXPECT_EQ(c.expected, button) << "type " << c.type;
         EXPECT_NE(nullptr, watch.box);
     }
@@ -230,13 +218,9 @@ TEST_F(BrimoBoxTest, TextsThatAreLongOrMissing)
 
     // NULL text and caption show as empty.
     BoxWatch empty;
-    empty.thread = GetCurrentThreadId();
-    empty.action = BoxAction::kClick;
-    empty.at = Centre(kLeftButton);
-    HANDLE watcher = StartWatcher(&empty);
+    HANDLE watcher = StartWatcher(&empty, BoxAction::kClick, Centre(kLeftButton));
     EXPECT_EQ(6, brimo->MessageBox(0, nullptr, nullptr, MB_YESNO));
-    WaitForSingleObject(watcher, 10000);
-    CloseHandle(watcher);
+    JoinWatcher(watcher);
     EXPECT_EQ(L"", empty.caption);
 }
 

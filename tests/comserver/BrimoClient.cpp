@@ -102,9 +102,20 @@ HWND FindBox(DWORD thread)
     return found;
 }
 
-HANDLE StartWatcher(BoxWatch* watch)
+HANDLE StartWatcher(BoxWatch* watch, BoxAction action, POINT at)
 {
+    watch->thread = GetCurrentThreadId();
+    watch->action = action;
+    watch->at = at;
     return CreateThread(nullptr, 0, Watch, watch, 0, nullptr);
+}
+
+void JoinWatcher(HANDLE watcher)
+{
+    if (!watcher)
+        return;
+    WaitForSingleObject(watcher, 10000);
+    CloseHandle(watcher);
 }
 
 HRESULT InvokeBrimo(IDispatch* dispatch, const wchar_t* method, const wchar_t* text,

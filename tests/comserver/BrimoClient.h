@@ -47,9 +47,11 @@ struct BoxWatch {
     std::unique_ptr<kvtest::DibCanvas> shot; // the client area, when a screenshot was asked for
 };
 
-// Starts the watcher: it waits (up to 5 s) for a visible dialog of watch->thread, records it,
-// saves the screenshot if asked and acts. Join with WaitForSingleObject and CloseHandle.
-HANDLE StartWatcher(BoxWatch* watch);
+// Starts the watcher of the box the calling thread shows next: it waits (up to 5 s) for a
+// visible dialog of this thread, records it, saves the screenshot if asked and does `action`
+// (a click at `at`). Join with JoinWatcher.
+HANDLE StartWatcher(BoxWatch* watch, BoxAction action, POINT at = {});
+void JoinWatcher(HANDLE watcher);
 
 // Repaints the window, copies its client area into a canvas and saves it as `file` in the
 // program's folder.

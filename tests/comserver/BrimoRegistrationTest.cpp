@@ -99,30 +99,22 @@ void CreateByNameAndId()
     ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBrimo,
                                      reinterpret_cast<void**>(&brimo)));
     BoxWatch watch;
-    watch.thread = GetCurrentThreadId();
-    watch.action = BoxAction::kClick;
-    watch.at = POINT{310, 139};
-    HANDLE watcher = StartWatcher(&watch);
+    HANDLE watcher = StartWatcher(&watch, BoxAction::kClick, POINT{310, 139});
     BSTR text = SysAllocString(L"已注册");
     EXPECT_EQ(7, brimo->MessageBox(0, text, text, MB_YESNO));
     SysFreeString(text);
-    WaitForSingleObject(watcher, 10000);
-    CloseHandle(watcher);
+    JoinWatcher(watcher);
     brimo->Release();
 
     IDispatch* dispatch = nullptr;
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_Brimo, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                                      reinterpret_cast<void**>(&dispatch)));
     BoxWatch second;
-    second.thread = GetCurrentThreadId();
-    second.action = BoxAction::kClick;
-    second.at = POINT{240, 139};
-    watcher = StartWatcher(&second);
+    watcher = StartWatcher(&second, BoxAction::kClick, POINT{240, 139});
     LONG button = 0;
     EXPECT_EQ(S_OK, InvokeMessageBox(dispatch, L"已注册", L"提示", MB_OKCANCEL, &button));
     EXPECT_EQ(1, button);
-    WaitForSingleObject(watcher, 10000);
-    CloseHandle(watcher);
+    JoinWatcher(watcher);
     dispatch->Release();
     CoFreeUnusedLibraries();
 }
