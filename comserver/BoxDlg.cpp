@@ -22,6 +22,7 @@ const BoxButton kButtons[] = {
 
 const int kBoxWidth = 350;
 const int kBoxHeight = 160;
+const UINT kMeasured = 1024;
 
 } // namespace
 
@@ -62,9 +63,13 @@ LRESULT CBoxDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     const wchar_t* caption = m_bstrCaption ? m_bstrCaption : L"";
 
     // The text's one-line height in the window's default font moves the text's bottom edge.
+    // The label keeps no more than its buffer, so no more is measured: a huge text would only
+    // stall the box.
     SIZE extent = {};
     if (HDC dc = GetDC(m_hWnd)) {
-        GetTextExtentPoint32W(dc, text, static_cast<int>(SysStringLen(m_bstrText)), &extent);
+        const UINT length = SysStringLen(m_bstrText);
+        GetTextExtentPoint32W(dc, text, static_cast<int>(length < kMeasured ? length : kMeasured),
+                              &extent);
         ReleaseDC(m_hWnd, dc);
     }
     SetWindowPos(nullptr, 0, 0, kBoxWidth, kBoxHeight, SWP_NOMOVE);

@@ -207,9 +207,10 @@ TEST_F(BrimoBoxTest, ScreenshotOfTheModalBox)
 
 TEST_F(BrimoBoxTest, TextsThatAreLongOrMissing)
 {
-    // A text far longer than one line: wrapped and cut inside the box, which keeps its size.
+    // A text far longer than the label holds (300 000 characters): wrapped and cut inside the
+    // box, which keeps its size and opens at once.
     std::wstring text;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 50000; ++i)
         text += L"很长的消息 ";
     BoxWatch watch;
     EXPECT_EQ(1, RunModal(MB_OK, BoxAction::kClick, Centre(kRightButton), watch, text.c_str()));
