@@ -3,9 +3,11 @@
 #include <cstdlib>
 
 #include "ClientWrapper.h"
+// Picture and custom-picture transfers.
+#include "CustPic.h"
+#include "TransPic.h"
 
 bool g_nordalProcessEnding = false;
-void (*g_sendPicNoticeHook)(const __tagSendPicReq* record, int type) = nullptr;
 
 namespace {
 NetHelper* g_instance = nullptr;
@@ -34,6 +36,8 @@ void NetHelper::destroyAtExit()
 NetHelper::NetHelper() : m_uiCallback(nullptr)
 {
     m_clientWrapper.reset(new ClientWrapper());
+    m_transPicManager.reset(new TransPicManager());
+    m_custPicManager.reset(new CustPicManager());
 }
 
 NetHelper::NetHelper(const NetHelper&) = default;
@@ -41,6 +45,8 @@ NetHelper& NetHelper::operator=(const NetHelper&) = default;
 
 NetHelper::~NetHelper()
 {
+    // The transfers' threads end before the main connection they report through.
+    m_custPicManager->clear();
     m_transPicManager.reset();
     m_transFileManager.reset();
     m_clientWrapper.reset();
@@ -51,6 +57,8 @@ void NetHelper::setUiCallBack(IUiCallback* callback)
 {
     m_uiCallback = callback;
     m_clientWrapper->setUiCallback(callback);
+    m_transPicManager->setUiCallback(callback);
+    m_custPicManager->setUiCallback(callback);
 }
 
 bool NetHelper::login(const char* host, unsigned short port, __tagGetLoginAddrReq*,
@@ -67,16 +75,12 @@ void NetHelper::relogin(const char* host, int port)
 
 void NetHelper::logout()
 {
+    m_transPicManager->clear();
+    m_custPicManager->clear();
     m_clientWrapper->logout();
 }
 
 int NetHelper::getUid()
 {
     return m_clientWrapper->getUid();
-}
-
-void NetHelper::onSendPicNotice(__tagSendPicReq* record, int type)
-{
-    if (g_sendPicNoticeHook)
-        g_sendPicNoticeHook(record, type);
 }
