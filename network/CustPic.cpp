@@ -50,10 +50,8 @@ void CustPic::sendUpload()
 
 void CustPic::sendDownloadRequest()
 {
-    std::string body = PicIntItem(CustPicNumber(record.szCustPicId)) + static_cast<char>(ITEM_END);
-    std::string message(HEAD_SIZE, '\0');
-    PutPicHead(&message[0], CMD_CUSTPIC_DOWNLOAD, static_cast<unsigned int>(body.size()));
-    sendNow(message + body);
+    sendMessage(CMD_CUSTPIC_DOWNLOAD,
+                PicIntItem(CustPicNumber(record.szCustPicId)) + static_cast<char>(ITEM_END));
 }
 
 bool CustPic::handleReply(const PicReply& reply)

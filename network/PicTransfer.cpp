@@ -222,6 +222,13 @@ bool PicTransfer::sendNow(const std::string& message)
     return conn && conn->sendDirect(message.data(), static_cast<int>(message.size()));
 }
 
+bool PicTransfer::sendMessage(int command, const std::string& body)
+{
+    std::string message(HEAD_SIZE, '\0');
+    PutPicHead(&message[0], command, static_cast<unsigned int>(body.size()));
+    return sendNow(message + body);
+}
+
 void PicTransfer::release()
 {
     boost::shared_ptr<SocketHelper> conn;

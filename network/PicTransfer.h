@@ -123,6 +123,8 @@ protected:
     bool writePicture(const PicReply& reply);
     // Writes a message at once on the connection.
     bool sendNow(const std::string& message);
+    // Writes the header of command and body, then the body, at once on the connection.
+    bool sendMessage(int command, const std::string& body);
 
     boost::mutex m_dataLock;
     boost::mutex m_finishedLock;

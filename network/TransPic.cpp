@@ -124,10 +124,7 @@ void TransPic::sendUpload()
 
 void TransPic::sendDownloadRequest()
 {
-    std::string body = nameItems() + static_cast<char>(ITEM_END);
-    std::string message(HEAD_SIZE, '\0');
-    PutPicHead(&message[0], CMD_PIC_DOWNLOAD, static_cast<unsigned int>(body.size()));
-    sendNow(message + body);
+    sendMessage(CMD_PIC_DOWNLOAD, nameItems() + static_cast<char>(ITEM_END));
 }
 
 bool TransPic::handleReply(const PicReply& reply)

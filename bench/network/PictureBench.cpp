@@ -1,7 +1,6 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "BaseInfo.h"
 #include "NetHelper.h"
 #include "PictureServer.h"
+#include "PlainClient.h"
 #include "ServerSide.h"
 #include "SysConfig.h"
 #include "UserConfig.h"
@@ -116,45 +116,7 @@ __tagSendPicReq Record(const char* name)
     return r;
 }
 
-// A plain blocking socket on a new loopback connection.
-class PlainClient {
-public:
-    explicit PlainClient(uint16_t port)
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a = {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        ok = connect(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~PlainClient() { closesocket(m_socket); }
-    bool send(const std::string& bytes)
-    {
-        for (size_t sent = 0; sent < bytes.size();) {
-            int n = ::send(m_socket, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
-            if (n <= 0)
-                return false;
-            sent += static_cast<size_t>(n);
-        }
-        return true;
-    }
-    bool read(size_t n)
-    {
-        static char buffer[65536];
-        while (n > 0) {
-            int got = recv(m_socket, buffer, static_cast<int>(std::min(n, sizeof buffer)), 0);
-            if (got <= 0)
-                return false;
-            n -= static_cast<size_t>(got);
-        }
-        return true;
-    }
-    bool ok = false;
-
-private:
-    SOCKET m_socket;
-};
+using kvbench::PlainClient;
 
 const std::string& UploadMessage()
 {
