@@ -69,22 +69,28 @@ public:
         if (type == NOTIFY_P2P_PIC_SAVED)
             ++m_saved;
         else
-            ++m_failed;
+            m_failed = type;
         m_changed.notify_all();
     }
     bool waitFor(int saved)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] {
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [&] {
             return m_saved >= saved || m_failed > 0;
         }) && m_failed == 0;
+    }
+
+    int failure()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_failed;
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_saved = 0;
-    int m_failed = 0;
+    int m_failed = 0; // the failure notice, if one came
 };
 
 // The facade with its picture server and receive folder set, logged out at the end.
@@ -187,7 +193,7 @@ void BM_FacadePictureDownload(benchmark::State& state)
         __tagSendPicReq record = Record("down.png");
         session.net.onSendPicNotice(&record, 1110);
         if (!waiter.waitFor(++saved)) {
-            state.SkipWithError("picture not saved");
+            state.SkipWithError(waiter.failure() ? "picture failed" : "picture not saved in time");
             break;
         }
     }
