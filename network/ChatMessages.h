@@ -53,6 +53,8 @@ class CSSendPicReq : public CSBase {
 public:
     bool pack(const __tagSendPicReq* record, int type);
 };
+// Never packed: the request operation only asks whether the transfer exists.
+class CSSendPicContent : public CSBase {};
 // To the picture server, on the transfer that the file name names; no end item.
 class CSGetPicContentReq : public CSTableReq<1116, __tagGetPicContentReq, kGetPicContentReq> {};
 // The picture count travels unchanged; at most 3 picture groups follow it.

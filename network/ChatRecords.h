@@ -126,6 +126,13 @@ struct __tagGetPicContentReq {
 };
 static_assert(offsetof(__tagGetPicContentReq, szFileName) == 4, "picture asked");
 
+// The request operation that names a running picture transfer; nothing is sent.
+struct __tagPicFileContent {
+    int nUserId;
+    char szFileName[];
+};
+static_assert(offsetof(__tagPicFileContent, szFileName) == 4, "picture named");
+
 // 1703 from the request operation: a piece of a custom picture. The data spans the 514 bytes
 // up to the following int.
 struct __tagUpCustPicReq {
@@ -151,6 +158,9 @@ struct __tagDownCustPicReq {
 };
 static_assert(sizeof(__tagDownCustPicReq) == 24 && offsetof(__tagDownCustPicReq, szCustPicId) == 8,
               "custom picture asked");
+
+// The direction of a custom-picture transfer.
+enum CUSTIMG_TYPE { CUSTIMG_UPLOAD = 0, CUSTIMG_DOWNLOAD = 1 };
 
 // 1707.
 struct __tagUpCustFinsiendReq {

@@ -4,9 +4,11 @@
 
 #include "ClientWrapper.h"
 #include "TransFileManager.h"
+// Picture and custom-picture transfers.
+#include "CustPic.h"
+#include "TransPic.h"
 
 bool g_nordalProcessEnding = false;
-void (*g_sendPicNoticeHook)(const __tagSendPicReq* record, int type) = nullptr;
 
 namespace {
 NetHelper* g_instance = nullptr;
@@ -36,6 +38,8 @@ NetHelper::NetHelper() : m_uiCallback(nullptr)
 {
     m_clientWrapper.reset(new ClientWrapper());
     m_transFileManager.reset(new TransFileManager(getUid()));
+    m_transPicManager.reset(new TransPicManager());
+    m_custPicManager.reset(new CustPicManager());
 }
 
 NetHelper::NetHelper(const NetHelper&) = default;
@@ -43,6 +47,8 @@ NetHelper& NetHelper::operator=(const NetHelper&) = default;
 
 NetHelper::~NetHelper()
 {
+    // The transfers' threads end before the main connection they report through.
+    m_custPicManager->clear();
     m_transPicManager.reset();
     m_transFileManager.reset();
     m_clientWrapper.reset();
@@ -54,6 +60,8 @@ void NetHelper::setUiCallBack(IUiCallback* callback)
     m_uiCallback = callback;
     m_clientWrapper->setUiCallback(callback);
     m_transFileManager->setUiCallback(callback);
+    m_transPicManager->setUiCallback(callback);
+    m_custPicManager->setUiCallback(callback);
 }
 
 bool NetHelper::login(const char* host, unsigned short port, __tagGetLoginAddrReq*,
@@ -71,16 +79,12 @@ void NetHelper::relogin(const char* host, int port)
 void NetHelper::logout()
 {
     m_transFileManager->clear();
+    m_transPicManager->clear();
+    m_custPicManager->clear();
     m_clientWrapper->logout();
 }
 
 int NetHelper::getUid()
 {
     return m_clientWrapper->getUid();
-}
-
-void NetHelper::onSendPicNotice(__tagSendPicReq* record, int type)
-{
-    if (g_sendPicNoticeHook)
-        g_sendPicNoticeHook(record, type);
 }

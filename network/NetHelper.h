@@ -57,9 +57,26 @@ public:
     // (2, 2) and false. The record is not read.
     bool reqCServiceSendChatMsg(__tagCustomerServiceChatMsg* request);
 
-    // A picture notice (1110 or 1111, and the picture entries of offline replies): starts the
-    // picture's download. Until pictures are transferred it only tells g_sendPicNoticeHook.
+    // Picture and custom-picture transfers, each on its own picture-server connection.
+    // A picture notice (1110 or 1111, and the picture entries of offline replies): downloads
+    // the picture into the receive folder. Ignored without a record, a file name or a size; a
+    // name that is not a plain file name fails with the type's failure notice.
     void onSendPicNotice(__tagSendPicReq* record, int type);
+    // Uploads the file at path; the receivers are told once the picture server has it. True.
+    bool reqSendPic(__tagSendPicReq* record, const std::string& path, int type);
+    // The picture is ready: the record under the type as command (1110 or 1111).
+    bool reqSendPicFinish(__tagSendPicReq* record, int type);
+    // Sends nothing: true when a picture transfer has the record's file name.
+    bool reqSendPicContent(__tagPicFileContent* record);
+    // These three go on the picture connection of the transfer that the record names; false
+    // when there is none.
+    bool reqGetPicContent(__tagGetPicContentReq* record);
+    bool reqSendCustPicContext(__tagUpCustPicReq* record);
+    bool reqDownCustPic(__tagDownCustPicReq* record);
+    // Starts a custom-picture transfer keyed "<id>.png"; callerCode selects the failures
+    // reported. True.
+    bool reqSendCustPic(CUSTIMG_TYPE direction, __tagUpCustPicReq* record, const std::string& path,
+                        int callerCode);
 
     // File transfers. reqTransFile offers a file and keeps the sending transfer (false, and no
     // transfer, when the offer was not sent); reqTransFileHandle answers an offer (result 0
@@ -98,6 +115,3 @@ private:
 // Set by the library's entry point when the process is ending: the loader has already ended
 // every other thread, so nothing may wait for them.
 extern bool g_nordalProcessEnding;
-
-// Watches the picture notices that reach NetHelper::onSendPicNotice; NULL unless a test sets it.
-extern void (*g_sendPicNoticeHook)(const __tagSendPicReq* record, int type);

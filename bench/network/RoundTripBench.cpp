@@ -15,6 +15,7 @@
 #include "LoginMessages.h"
 #include "LoopbackPeer.h"
 #include "NetHelper.h"
+#include "PlainClient.h"
 #include "ServerSide.h"
 
 // What the facade costs against a plain socket in the same run: a request and its reply, a
@@ -99,43 +100,7 @@ public:
     bool ok = false;
 };
 
-// A plain blocking socket connected to a loopback server: the reference.
-class PlainClient {
-public:
-    explicit PlainClient(kvtest::LoopbackPeer& server)
-    {
-        m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a = {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(server.port());
-        ok = connect(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-             server.WaitForConnections(1, 5000);
-    }
-    ~PlainClient() { closesocket(m_socket); }
-    bool send(const std::string& bytes)
-    {
-        return ::send(m_socket, bytes.data(), static_cast<int>(bytes.size()), 0) ==
-               static_cast<int>(bytes.size());
-    }
-    // Reads exactly n bytes.
-    bool read(size_t n)
-    {
-        char buffer[16384];
-        while (n > 0) {
-            int got = recv(m_socket, buffer, static_cast<int>(std::min(n, sizeof buffer)), 0);
-            if (got <= 0)
-                return false;
-            n -= static_cast<size_t>(got);
-        }
-        return true;
-    }
-
-    bool ok = false;
-
-private:
-    SOCKET m_socket;
-};
+using kvbench::PlainClient;
 
 // Median and 99th percentile of one side's times, in microseconds.
 void Percentiles(benchmark::State& state, const char* side, std::vector<double>& times)

@@ -49,7 +49,7 @@ protected:
         StartPictureActions();
         conn.setUiCallback(&ui);
     }
-    void TearDown() override { g_sendPicNoticeHook = nullptr; }
+    void TearDown() override { ClearDownloads(); }
 
     // Decodes the message from a heap block of exactly its size.
     bool decode(const std::string& message)
@@ -201,7 +201,7 @@ TEST_F(AuthOffMsgTest, StoredWebNoticeLeavesTheFirstIntZero)
 TEST_F(AuthOffMsgTest, PictureNoticeStartsADownload)
 {
     ASSERT_TRUE(decode(Offline({Entry(1110, kPictureItems)})));
-    EXPECT_EQ(std::vector<std::string>{"1110 p.png 5 4096"}, g_hookCalls);
+    EXPECT_EQ(std::vector<std::string>{"p.png 5"}, Downloads(1));
     __tagSendPicReq got = area<__tagSendPicReq>(0);
     EXPECT_EQ(77, got.nMsgId);
     EXPECT_EQ(0, memcmp(got.szTime, "2026-12-14 09:00:00", 19));
@@ -232,7 +232,7 @@ TEST_F(AuthOffMsgTest, ArrivedPictureIsStoredRecordedAndReported)
     EXPECT_EQ("ChatMsg::SaveP2PMsgPic", calls[0].name);
     EXPECT_EQ("TransInfo::SetSendPicInfo", calls[1].name);
     EXPECT_EQ(std::vector<std::string>{"3 p.png 4096"}, ui.notices);
-    EXPECT_TRUE(g_hookCalls.empty());
+    EXPECT_FALSE(Downloading("p.png"));
 }
 
 TEST_F(AuthOffMsgTest, SavePicMsgStoresGroupPicturesToo)
@@ -292,7 +292,7 @@ TEST_F(AuthOffMsgTest, PicturesOfEarlierEntriesStayDoneWhenALaterOneFails)
     ASSERT_FALSE(decode(
         Offline({Entry(1112, kPictureItems), Entry(1110, kPictureItems), cut.substr(0, 100)}, 3)));
     EXPECT_EQ(1u, UserDBMgr::Instance().GetPicMsgs().size());
-    EXPECT_EQ(1u, g_hookCalls.size());
+    EXPECT_EQ(std::vector<std::string>{"p.png 5"}, Downloads(1));
     EXPECT_EQ(1u, ui.notices.size());
 }
 

@@ -359,10 +359,11 @@ TEST(ChatReplies, PictureNoticesActInsteadOfBeingDelivered)
         conn.onRecv(step.message.data(), static_cast<int>(step.message.size()));
         EXPECT_EQ(step.reports, ui.texts()) << Hex(step.message);
     }
-    g_sendPicNoticeHook = nullptr;
-    EXPECT_EQ((std::vector<std::string>{"1110 a.png 5 4096", "1111 b.png 5 4096"}), g_hookCalls);
+    EXPECT_EQ((std::vector<std::string>{"a.png 5", "b.png 5"}), Downloads(2));
+    EXPECT_FALSE(Downloading("e.png"));
     EXPECT_EQ((std::vector<std::string>{"3 c.png 4096", "6 d.png 4096"}), ui.notices);
     EXPECT_EQ(2u, UserDBMgr::Instance().GetPicMsgs().size());
+    ClearDownloads();
 }
 
 } // namespace

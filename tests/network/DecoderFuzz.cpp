@@ -450,6 +450,12 @@ std::vector<std::string> GatherSeeds(const char* program)
     g_gathered.insert(FileServerPiece(1, 0, std::string(512, 'a')));
     g_gathered.insert(FileServerPiece(1, 1024, "z"));
     g_gathered.insert(FileServerLogin("fuzzfuzzfuzzfuzzfuzz", 1) + FileServerPiece(1, 512, "b"));
+    // The picture server's answers: stored, a picture, a custom picture (binary items: type 7
+    // and a 32-bit count).
+    const std::string png = B("07 00 00 00 03") + "png";
+    g_gathered.insert(Message(1120, Short(1) + kEnd));
+    g_gathered.insert(Message(1117, Int(5) + Str("x.png", false) + png + kEnd));
+    g_gathered.insert(Message(1706, Int(1) + png + kEnd, 200));
     return std::vector<std::string>(g_gathered.begin(), g_gathered.end());
 }
 

@@ -10,6 +10,7 @@
 #include "NetHelper.h"
 #include "NoticeRecords.h"
 #include "ReplyCases.h"
+#include "PicTransfer.h"
 #include "StoreJournal.h"
 #include "TransFile.h"
 #include "TransInfo.h"
@@ -22,14 +23,9 @@ using namespace kvtest;
 // The largest input the fuzzer makes: a whole message of the largest framed size and more.
 constexpr size_t kInputArea = 2 * PACKET_SIZE;
 
-volatile unsigned g_sink;
-
 void Touch(const void* bytes, size_t size)
 {
-    unsigned sum = 0;
-    for (size_t i = 0; i < size; ++i)
-        sum += static_cast<const unsigned char*>(bytes)[i];
-    g_sink = g_sink + sum;
+    TouchFuzzBytes(bytes, size);
 }
 
 // The user interface of the fuzzed connection: every record is read whole, and its size must
@@ -61,10 +57,15 @@ public:
 
 CheckingUi g_ui;
 
-// Picture downloads that decoded messages start: the record is read, nothing is fetched.
-void ReadPicture(const __tagSendPicReq* record, int)
+// The picture server's answers: framed and read as a transfer reads them.
+void PictureServerFraming(const char* data, int length)
 {
-    Touch(record, sizeof *record);
+    PicReply reply = {};
+    if (ReadPicReply(data, length, &reply) != PIC_REPLY_READY)
+        return;
+    Touch(reply.body, static_cast<size_t>(reply.bodyLength));
+    if (reply.hasPicture)
+        Touch(reply.picture, static_cast<size_t>(reply.pictureLength));
 }
 
 // Empties the receive buffer of conn, whatever the last input left in it, by the framing's own
@@ -149,17 +150,28 @@ void DispatchRows(const char* data, int length)
 
 unsigned long long g_fuzzDecoded = 0;
 
-// The picture-server framing joins here with its (bytes, length) entry point.
+namespace {
+volatile unsigned g_sink;
+}
+
+void TouchFuzzBytes(const void* bytes, size_t size)
+{
+    unsigned sum = 0;
+    for (size_t i = 0; i < size; ++i)
+        sum += static_cast<const unsigned char*>(bytes)[i];
+    g_sink = g_sink + sum;
+}
+
 const FuzzTarget g_fuzzTargets[] = {
     {"main framing", &MainFraming},
     {"dispatch rows", &DispatchRows},
     {"file-server framing", &FeedFileServerBytes},
+    {"picture-server framing", &PictureServerFraming},
 };
 const int g_fuzzTargetCount = sizeof g_fuzzTargets / sizeof g_fuzzTargets[0];
 
 void ResetFuzzTargets()
 {
-    g_sendPicNoticeHook = &ReadPicture;
     UserDBMgr::Instance().ClearPicMsgs();
     TransInfo::Instance().Clear();
     StoreJournal::Clear();

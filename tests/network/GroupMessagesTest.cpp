@@ -213,8 +213,8 @@ TEST(GroupReplies, MalformedBodiesFail)
     }
 }
 
-// The picture actions of the offline replies, against the stand-in data store and the
-// download hook.
+// The picture actions of the offline replies, against the stand-in data store and the test's
+// picture server.
 class GroupOfflineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -224,7 +224,7 @@ protected:
     }
     void TearDown() override
     {
-        g_sendPicNoticeHook = nullptr;
+        ClearDownloads();
         BaseInfo::Instance().SetUserId(0);
     }
 
@@ -256,7 +256,7 @@ TEST_F(GroupOfflineTest, GroupOfflinePicturesStartDownloads)
     ASSERT_TRUE(
         decode(1208, Short(2) + OfflineGroupMsg({a}) + OfflineGroupMsg({b, broken}) + kEnd));
     // The broken picture starts nothing and does not fail its message.
-    EXPECT_EQ((std::vector<std::string>{"1111 a.png 5 4096", "1111 b.png 8 10"}), g_hookCalls);
+    EXPECT_EQ((std::vector<std::string>{"a.png 5", "b.png 8"}), Downloads(2));
     const auto& r = as<__tagGroupOffMsgResp>();
     EXPECT_EQ(2, r.nCount);
     EXPECT_STREQ("a.png", r.items[0].pics[0].szFileName);
@@ -278,14 +278,14 @@ TEST_F(GroupOfflineTest, GroupOfflineMessagesPastCapacityAndFailures)
     EXPECT_EQ(42, as<__tagGroupOffMsgResp>().items[49].nReserved);
 
     // A later entry that fails leaves the downloads of the earlier ones started.
-    g_hookCalls.clear();
+    ClearDownloads();
     const std::string a = PictureItems("a.png") + kEnd;
     EXPECT_FALSE(decode(1208, Short(2) + OfflineGroupMsg({a}) + Int(7) + Str("x") + kEnd));
-    EXPECT_EQ(std::vector<std::string>{"1111 a.png 5 4096"}, g_hookCalls);
+    EXPECT_EQ(std::vector<std::string>{"a.png 5"}, Downloads(1));
     // An entry without its end item fails: a picture whose end item is missing is not whole.
-    g_hookCalls.clear();
+    ClearDownloads();
     EXPECT_FALSE(decode(1208, Short(1) + GroupMsgHead(1) + PictureItems("a.png")));
-    EXPECT_TRUE(g_hookCalls.empty());
+    EXPECT_FALSE(Downloading("a.png"));
 }
 
 TEST_F(GroupOfflineTest, OfflinePicturesActByCommand)
@@ -306,16 +306,21 @@ TEST_F(GroupOfflineTest, OfflinePicturesActByCommand)
     ASSERT_TRUE(ok);
 
     // 1111 starts a download; 1112 is its head alone; 1113 is stored, recorded and reported.
-    EXPECT_EQ(std::vector<std::string>{"1111 g.png 5 4096"}, g_hookCalls);
+    EXPECT_EQ(std::vector<std::string>{"g.png 5"}, Downloads(1));
     std::vector<ChatPicMsg> stored = UserDBMgr::Instance().GetPicMsgs();
     ASSERT_EQ(1u, stored.size());
     EXPECT_TRUE(stored[0].group);
     EXPECT_EQ(8, stored[0].from);
     EXPECT_EQ("h.png", stored[0].file);
-    std::vector<StoreCall> calls = StoreJournal::Calls();
-    ASSERT_EQ(2u, calls.size());
-    EXPECT_EQ("ChatMsg::SaveGroupMsgPic", calls[0].name);
-    EXPECT_EQ("TransInfo::SetSendPicInfo", calls[1].name);
+    // The download asked where received pictures go; the arrived picture was stored, then
+    // recorded.
+    std::vector<std::string> calls;
+    for (const StoreCall& call : StoreJournal::Calls())
+        calls.push_back(call.name);
+    EXPECT_EQ((std::vector<std::string>{"UserConfig::GetFileTransferConfig",
+                                        "BaseInfo::GetRecvFilePath", "ChatMsg::SaveGroupMsgPic",
+                                        "TransInfo::SetSendPicInfo"}),
+              calls);
     EXPECT_EQ(std::vector<std::string>{"6 h.png 10"}, ui.notices);
 
     const auto& r = as<__tagOffLinePicResp>();
@@ -356,11 +361,11 @@ TEST_F(GroupOfflineTest, OfflinePictureFailuresKeepEarlierActions)
     for (const auto& c : cases) {
         UserDBMgr::Instance().ClearPicMsgs();
         ui.notices.clear();
-        g_hookCalls.clear();
+        ClearDownloads();
         EXPECT_FALSE(decode(1251, c.body)) << c.name;
         EXPECT_EQ(1u, UserDBMgr::Instance().GetPicMsgs().size()) << c.name;
         EXPECT_EQ(1u, ui.notices.size()) << c.name;
-        EXPECT_TRUE(g_hookCalls.empty()) << c.name;
+        EXPECT_FALSE(Downloading("g.png") || Downloading("h.png")) << c.name;
     }
 }
 
