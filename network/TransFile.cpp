@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
 #include <new>
 
 #include <boost/chrono.hpp>
@@ -106,35 +105,6 @@ std::string formatFileSize(int64_t bytes)
     else
         snprintf(text, sizeof text, "%.2fGB", static_cast<double>(bytes) / 1073741824);
     return text;
-}
-
-bool IsPlainFileName(const std::string& name)
-{
-    // Checked as UTF-16: a trail byte of a double-byte ANSI character may look like a '\\'.
-    wchar_t wide[MAX_PATH];
-    if (name.empty() || !AnsiToUnicodeN(name.c_str(), -1, wide, MAX_PATH))
-        return false;
-    std::wstring text(wide);
-    if (text.empty() || text == L"." || text == L"..")
-        return false;
-    for (wchar_t c : text)
-        if (c < 32 || wcschr(L"<>:\"/\\|?*", c))
-            return false;
-    // Windows drops trailing dots and spaces, so "a.txt." would name another file.
-    if (text.back() == L'.' || text.back() == L' ')
-        return false;
-    // Device names stay devices whatever their extension.
-    std::wstring base = text.substr(0, text.find(L'.'));
-    for (wchar_t& c : base)
-        c = towupper(c);
-    static const wchar_t* const kDevices[] = {
-        L"CON",  L"PRN",  L"AUX",  L"NUL",  L"COM1", L"COM2", L"COM3",   L"COM4",
-        L"COM5", L"COM6", L"COM7", L"COM8", L"COM9", L"LPT1", L"LPT2",   L"LPT3",
-        L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9", L"CONIN$", L"CONOUT$"};
-    for (const wchar_t* device : kDevices)
-        if (base == device)
-            return false;
-    return true;
 }
 
 TransFile::TransFile(TransFileManager* manager, const std::string& key, int ownUid,

@@ -17,6 +17,7 @@
 #include "IUiCallback.h"
 #include "MyBuffer.h"
 #include "Pack.h"
+#include "PlainFileName.h"
 #include "TransInfo.h"
 
 class SocketHelper;
@@ -131,10 +132,6 @@ private:
 
 // A byte count as the transfer texts show it: "1023B", "1KB", "1.50MB", "2.00GB".
 std::string formatFileSize(int64_t bytes);
-
-// True when name is a plain file name Windows accepts: not empty, no separator, drive, "." or
-// "..", no character Windows refuses in a name and no device name.
-bool IsPlainFileName(const std::string& name);
 
 // Drives the file-server framing and decoding of a receiving transfer (a 1025-byte file is
 // announced) with arbitrary bytes, as a fuzzer does: nothing is connected and nothing written.

@@ -4,6 +4,7 @@
 
 #include "NoticeRecords.h"
 #include "PicTransfer.h"
+#include "PlainFileName.h"
 
 class TransPicManager;
 
@@ -54,10 +55,6 @@ public:
 protected:
     PicTransfer* newTransfer() override { return new TransPic(); }
 };
-
-// A picture name from a peer must be a plain file name: no separator, drive, relative part,
-// device name or character that Windows refuses in a name.
-bool IsPlainFileName(const char* name, int size);
 
 // The failure notice of a picture type: 5 for 1110, 8 for 1111, 0 for another.
 int PicFailureCode(int type);

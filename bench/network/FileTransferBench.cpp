@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "FileServerSide.h"
+#include "LoopbackPeer.h"
 #include "Md5.h"
 #include "TransFile.h"
 
@@ -80,15 +81,7 @@ class RelayServer {
 public:
     RelayServer()
     {
-        m_listen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a = {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        int len = sizeof a;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-        listen(m_listen, 2);
+        m_listen = kvtest::ListenLoopback(2, &m_port);
         m_thread = std::thread([this] { run(); });
     }
     ~RelayServer() { finish(); }
@@ -153,7 +146,7 @@ private:
 
     SOCKET m_listen;
     SOCKET m_clients[2] = {INVALID_SOCKET, INVALID_SOCKET};
-    int m_port = 0;
+    uint16_t m_port = 0;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_logins = 0;

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackPeer.h"
+
 namespace kvtest {
 
 class PictureServer {
@@ -31,15 +33,7 @@ public:
     {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
-        m_listen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a = {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        int len = sizeof a;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-        listen(m_listen, 16);
+        m_listen = ListenLoopback(16, &m_port);
         m_acceptThread = std::thread([this] { acceptLoop(); });
     }
     ~PictureServer()

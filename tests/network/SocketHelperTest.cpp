@@ -255,64 +255,9 @@ TEST_F(SocketHelperTest, ReleaseStopsEverythingAndReportsNothing)
     EXPECT_FALSE(peer.Send("x"));
 }
 
-// A listener whose accept queue is full: a further connect stays pending on 127.0.0.1.
-class FullListener {
-public:
-    FullListener()
-    {
-        m_listen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a = {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        int len = sizeof a;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-        listen(m_listen, 1);
-        for (int i = 0; i < 8; ++i) {
-            SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-            u_long nb = 1;
-            ioctlsocket(s, FIONBIO, &nb);
-            connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            m_fillers.push_back(s);
-        }
-        Sleep(100);
-    }
-    ~FullListener()
-    {
-        for (SOCKET s : m_fillers)
-            closesocket(s);
-        closesocket(m_listen);
-    }
-    // True when a plain connect to the listener is still pending after a while.
-    bool ConnectStaysPending()
-    {
-        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        u_long nb = 1;
-        ioctlsocket(s, FIONBIO, &nb);
-        sockaddr_in a = {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        fd_set w;
-        FD_ZERO(&w);
-        FD_SET(s, &w);
-        timeval tv = {0, 300000};
-        int n = select(0, nullptr, &w, nullptr, &tv);
-        m_fillers.push_back(s);
-        return n == 0;
-    }
-    uint16_t port = 0;
-
-private:
-    SOCKET m_listen;
-    std::vector<SOCKET> m_fillers;
-};
-
 TEST_F(SocketHelperTest, ReleaseWhileConnectingReportsFailedConnectOnce)
 {
-    FullListener listener;
+    kvtest::FullListener listener;
     if (!listener.ConnectStaysPending())
         GTEST_SKIP() << "this system completes connects to a full listener";
     helper.reset(new SocketHelper("127.0.0.1", listener.port, &recorder, 0));

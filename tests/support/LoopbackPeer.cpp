@@ -27,12 +27,25 @@ SOCKET BindLoopback(uint16_t& port)
     port = ntohs(a.sin_port);
     return s;
 }
+
+// Starts a non-blocking connect to 127.0.0.1:port.
+SOCKET ConnectPending(uint16_t port)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    u_long nb = 1;
+    ioctlsocket(s, FIONBIO, &nb);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    return s;
+}
 } // namespace
 
 LoopbackPeer::LoopbackPeer()
 {
-    listen_ = BindLoopback(port_);
-    listen(listen_, 4);
+    listen_ = ListenLoopback(4, &port_);
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -153,6 +166,39 @@ uint16_t RefusedPort()
     SOCKET s = BindLoopback(port);
     closesocket(s);
     return port;
+}
+
+SOCKET ListenLoopback(int backlog, uint16_t* port)
+{
+    SOCKET s = BindLoopback(*port);
+    listen(s, backlog);
+    return s;
+}
+
+FullListener::FullListener() : m_listen(ListenLoopback(1, &port))
+{
+    for (int i = 0; i < 8; ++i)
+        m_fillers.push_back(ConnectPending(port));
+    Sleep(100);
+}
+
+FullListener::~FullListener()
+{
+    for (SOCKET s : m_fillers)
+        closesocket(s);
+    closesocket(m_listen);
+}
+
+bool FullListener::ConnectStaysPending()
+{
+    SOCKET s = ConnectPending(port);
+    fd_set w;
+    FD_ZERO(&w);
+    FD_SET(s, &w);
+    timeval tv = {0, 300000};
+    int n = select(0, nullptr, &w, nullptr, &tv);
+    m_fillers.push_back(s);
+    return n == 0;
 }
 
 } // namespace kvtest

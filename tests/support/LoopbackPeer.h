@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kvtest {
 
@@ -50,5 +51,27 @@ private:
 
 // Returns a TCP port on 127.0.0.1 that refuses connections (bound, never listened, closed).
 uint16_t RefusedPort();
+
+// A socket listening on a free port of 127.0.0.1 with the given accept queue; *port gets the
+// port. Starts Windows Sockets once for the process.
+SOCKET ListenLoopback(int backlog, uint16_t* port);
+
+// A listener whose accept queue is full: a further connect stays pending on 127.0.0.1 (on
+// systems that queue such connects; ConnectStaysPending tells).
+class FullListener {
+public:
+    FullListener();
+    ~FullListener();
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    // True when a plain connect to the listener is still pending after a while.
+    bool ConnectStaysPending();
+    uint16_t port = 0;
+
+private:
+    SOCKET m_listen;
+    std::vector<SOCKET> m_fillers;
+};
 
 } // namespace kvtest

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "LoopbackPeer.h"
+
 namespace kvtest {
 
 namespace {
@@ -53,15 +55,7 @@ HttpServer::HttpServer(std::string body) : body_(std::move(body))
 {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
-    listen_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    int len = sizeof a;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    listen(listen_, 8);
+    listen_ = ListenLoopback(8, &port_);
     thread_ = std::thread([this] { Run(); });
 }
 

@@ -101,28 +101,12 @@ TEST_F(NLSocketTest, SendOnResetConnectionThrows)
 TEST_F(NLSocketTest, ExceptionFromTheWaitHookAbandonsAPendingConnect)
 {
     // A listener whose accept queue is full keeps a further connect pending.
-    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    int len = sizeof a;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    listen(listener, 1);
-    std::vector<SOCKET> fillers;
-    for (int i = 0; i < 8; ++i) {
-        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        u_long nb = 1;
-        ioctlsocket(s, FIONBIO, &nb);
-        connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        fillers.push_back(s);
-    }
-    Sleep(100);
+    kvtest::FullListener listener;
     int waits = 0;
     bool abandoned = false;
     bool connected = false;
     try {
-        NL::Socket pending("127.0.0.1", ntohs(a.sin_port), [&] {
+        NL::Socket pending("127.0.0.1", listener.port, [&] {
             if (++waits == 5)
                 throw std::runtime_error("stop");
         });
@@ -130,9 +114,6 @@ TEST_F(NLSocketTest, ExceptionFromTheWaitHookAbandonsAPendingConnect)
     } catch (const std::runtime_error&) {
         abandoned = true;
     }
-    for (SOCKET s : fillers)
-        closesocket(s);
-    closesocket(listener);
     if (connected)
         GTEST_SKIP() << "this system completes connects to a full listener";
     EXPECT_TRUE(abandoned);
