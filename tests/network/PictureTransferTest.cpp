@@ -239,6 +239,9 @@ TEST_F(PictureTransferTest, UploadFailuresReportTheTypesFailureCode)
         {"bad return code", Message(1120, Short(1) + kEnd, 500), 1111, "8 up.png"},
     };
     for (const auto& c : cases) {
+        // The last case's transfer of the same name may still be between its report and its
+        // end, and a running name is never restarted: logout ends it.
+        net.logout();
         tui.clearNotices();
         answerWith(c.answer);
         __tagSendPicReq record = Picture("up.png", 10);
@@ -251,6 +254,7 @@ TEST_F(PictureTransferTest, UploadFailuresReportTheTypesFailureCode)
     }
 
     // A file that cannot be opened and a server that cannot be reached fail too.
+    net.logout();
     tui.clearNotices();
     __tagSendPicReq missing = Picture("none.png", 10);
     net.reqSendPic(&missing, folder + "none.png", 1110);
@@ -342,6 +346,9 @@ TEST_F(PictureTransferTest, DownloadFailuresWriteNothing)
         {"negative length", negative, 1111, "8 d.png"},
     };
     for (const auto& c : cases) {
+        // The last case's transfer of the same name may still be between its report and its
+        // end, and a running name is never restarted: logout ends it.
+        net.logout();
         tui.clearNotices();
         answerWith(c.answer);
         __tagSendPicReq record = Picture("d.png");
@@ -353,6 +360,7 @@ TEST_F(PictureTransferTest, DownloadFailuresWriteNothing)
     EXPECT_TRUE(UserDBMgr::Instance().GetPicMsgs().empty());
 
     // A folder that does not exist cannot take the picture.
+    net.logout();
     tui.clearNotices();
     answerWith(PictureAnswer("png"));
     FileTransfer settings = {};
