@@ -167,6 +167,17 @@ bool HasButton(HWND dialog)
     return FindWindowExW(dialog, nullptr, L"Button", nullptr) != nullptr;
 }
 
+// Presses OK on the box that tells the user the download is complete, if it is up; the box, or
+// NULL.
+HWND AnswerFinishedBox(DWORD pid)
+{
+    HWND box = FindProcessWindow(pid, L"#32770", L"提示");
+    if (!box || !HasButton(box))
+        return nullptr;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return box;
+}
+
 // A zip of stored (uncompressed) entries: name and data.
 std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries)
 {
@@ -180,25 +191,21 @@ std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& en
         const uint32_t crc =
             crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
         const uint32_t size = static_cast<uint32_t>(data.size());
+        // The fields the local header and the directory record share, after their own words.
+        auto common = [&](std::string& out, uint32_t signature,
+                          std::initializer_list<uint32_t> words) {
+            le(out, signature, 4);
+            for (uint32_t v : words)
+                le(out, v, 2);
+            for (uint32_t v : {dosTime, crc, size, size})
+                le(out, v, 4);
+            le(out, static_cast<uint32_t>(name.size()), 2);
+        };
         const uint32_t local = static_cast<uint32_t>(zip.size());
-        le(zip, 0x04034B50, 4);
-        for (uint32_t v : {20u, 0u, 0u})
-            le(zip, v, 2);
-        le(zip, dosTime, 4);
-        le(zip, crc, 4);
-        le(zip, size, 4);
-        le(zip, size, 4);
-        le(zip, static_cast<uint32_t>(name.size()), 2);
+        common(zip, 0x04034B50, {20u, 0u, 0u});
         le(zip, 0, 2);
         zip += name + data;
-        le(directory, 0x02014B50, 4);
-        for (uint32_t v : {20u, 20u, 0u, 0u})
-            le(directory, v, 2);
-        le(directory, dosTime, 4);
-        le(directory, crc, 4);
-        le(directory, size, 4);
-        le(directory, size, 4);
-        le(directory, static_cast<uint32_t>(name.size()), 2);
+        common(directory, 0x02014B50, {20u, 20u, 0u, 0u});
         for (uint32_t v : {0u, 0u, 0u, 0u})
             le(directory, v, 2);
         le(directory, 0, 4);
@@ -267,11 +274,8 @@ TEST(UpdateRun, CompleteDownloadAnswersInstallAfterTheFinishedBox)
     const std::wstring folder = MakeProgramFolder(L"update-ok");
     bool boxSeen = false;
     const UpdaterRun run = RunUpdater(folder, server.Url("/dl/pkg.zip"), [&](DWORD pid) {
-        HWND box = FindProcessWindow(pid, L"#32770", L"提示");
-        if (box && HasButton(box)) {
+        if (AnswerFinishedBox(pid))
             boxSeen = true;
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        }
     });
     EXPECT_TRUE(boxSeen);
     EXPECT_EQ(std::string("install\0", 8), run.out);
@@ -303,9 +307,7 @@ TEST(UpdateRun, InstallWaitsForTheClientUnpacksAndRestartsIt)
     DWORD pressedAt = 0;
     const UpdaterRun run = RunUpdater(folder, server.Url("/dl/pkg.zip"), [&](DWORD pid) {
         if (!pressed) {
-            HWND box = FindProcessWindow(pid, L"#32770", L"提示");
-            if (box && HasButton(box)) {
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            if (AnswerFinishedBox(pid)) {
                 pressed = true;
                 pressedAt = GetTickCount();
             }
@@ -354,11 +356,7 @@ TEST(UpdateRun, LockedPackageFileIsSkippedWithoutAWindowBeforeTheRestart)
     std::wstring shown;
     const UpdaterRun run = RunUpdater(folder, server.Url("/dl/pkg.zip"), [&](DWORD pid) {
         if (!finished) {
-            HWND box = FindProcessWindow(pid, L"#32770", L"提示");
-            if (box && HasButton(box)) {
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                finished = box;
-            }
+            finished = AnswerFinishedBox(pid);
             return;
         }
         if (IsWindow(finished))
