@@ -47,16 +47,6 @@ CBoxDlg::~CBoxDlg()
         DeleteObject(m_hFont);
 }
 
-bool CBoxDlg::IsKnownType(UINT type)
-{
-    const UINT kOptions = MB_HELP | MB_NOFOCUS | MB_SETFOREGROUND | MB_DEFAULT_DESKTOP_ONLY |
-                          MB_TOPMOST | MB_RIGHT | MB_RTLREADING | MB_SERVICE_NOTIFICATION;
-    const UINT known = MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK | MB_MODEMASK | kOptions;
-    return (type & ~known) == 0 && (type & MB_TYPEMASK) <= MB_CANCELTRYCONTINUE &&
-           (type & MB_ICONMASK) <= MB_ICONASTERISK && (type & MB_DEFMASK) <= MB_DEFBUTTON4 &&
-           (type & MB_MODEMASK) != MB_MODEMASK;
-}
-
 LRESULT CBoxDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 {
     const wchar_t* text = m_bstrText ? m_bstrText : L"";

@@ -11,7 +11,8 @@
 #include "resource.h"
 
 // The modal box of IBrimo::MessageBox: 350 x 160, topmost, the error icon, the centred text and
-// the buttons of its type; ends with the pressed button's id (2 for Esc and close).
+// the buttons of its type (none for any type but MB_OK, MB_OKCANCEL and MB_YESNO); ends with the
+// pressed button's id (2 for Esc and close).
 class CBoxDlg : public CAxDialogImpl<CBoxDlg> {
 public:
     enum { IDD = IDD_BOXDLG };
@@ -22,9 +23,6 @@ public:
 
     // False when a text could not be copied.
     bool Copied() const { return m_bCopied; }
-    // A type made of the button, icon, default-button, modality and option codes of the
-    // system's message box; a box of an unknown code is refused.
-    static bool IsKnownType(UINT type);
 
     static const CMessageMapEntry<CBoxDlg> kMessageMap[];
     static const size_t kMessageMapSize;

@@ -20,12 +20,6 @@ LONG UnlockModule()
     return _AtlModule.Unlock();
 }
 
-// The parent argument: NULL, or a window that exists.
-bool ParentUsable(OLE_HANDLE handle)
-{
-    return handle == 0 || IsWindow(WindowFromOleHandle(handle));
-}
-
 } // namespace
 
 HRESULT CBrimo::GetClassObject(REFIID iid, void** out)
@@ -200,9 +194,11 @@ STDMETHODIMP CBrimo::ShowBrimo(OLE_HANDLE hParent, BSTR bstrText, BSTR bstrCapti
     if (!hWnd)
         return E_POINTER;
     *hWnd = 0;
-    if (!ParentUsable(hParent) || !CBoxDlg::IsKnownType(uType))
-        return E_INVALIDARG;
+    // A handle that is no window (a parent that has just closed) cannot own the box: it is
+    // shown without an owner rather than not at all.
     HWND parent = WindowFromOleHandle(hParent);
+    if (parent && !IsWindow(parent))
+        parent = nullptr;
     CMessageBoxDlg* box =
         new (std::nothrow) CMessageBoxDlg(parent, bstrText, bstrCaption, uType, hWnd);
     if (!box)
@@ -228,8 +224,6 @@ STDMETHODIMP CBrimo::ShowBrimo(OLE_HANDLE hParent, BSTR bstrText, BSTR bstrCapti
 
 STDMETHODIMP CBrimo::MessageBox(OLE_HANDLE hParent, BSTR bstrText, BSTR bstrCaption, ULONG uType)
 {
-    if (!ParentUsable(hParent) || !CBoxDlg::IsKnownType(uType))
-        return E_INVALIDARG;
     CBoxDlg box(WindowFromOleHandle(hParent), bstrText, bstrCaption, uType);
     if (!box.Copied())
         return E_OUTOFMEMORY;

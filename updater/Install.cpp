@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 
 #include "Install.h"
 #include "UpdateWindow.h"
@@ -51,6 +53,10 @@ int ExtractPackage(const char* packagePath, const wchar_t* folder)
     for (int i = 0; i < count; ++i) {
         ZipGetEntry(zip, i, &entry);
         if (ZipExtractEntry(zip, i, entry.name) != ZR_OK) {
+            // Only the debug log learns which file kept its old version.
+            wchar_t line[MAX_PATH + 32];
+            swprintf(line, std::size(line), L"UpdateTarvo: %ls not replaced\n", entry.name);
+            OutputDebugStringW(line);
             ++failed;
             Sleep(200);
         }
@@ -73,11 +79,9 @@ LRESULT CUpdateWindow::OnInstall(UINT, WPARAM, LPARAM, BOOL&)
 
     const wchar_t* folder = UpdateProgramFolder();
     SetCurrentDirectoryW(folder);
-    // Files that could not be replaced keep their old version: the user is told before the
-    // client starts with a mixed installation.
-    if (ExtractPackage(m_strPackagePath.c_str(), folder) > 0)
-        MessageBoxW(nullptr, L"部分文件未能更新，请关闭正在使用它们的程序后重新更新。", L"提示",
-                    MB_OK | MB_ICONWARNING);
+    // Files that cannot be replaced (the updater's own, for one) keep their old version; the
+    // client starts at once all the same, with no window in the way.
+    ExtractPackage(m_strPackagePath.c_str(), folder);
 
     char client[MAX_PATH];
     const int n = WideCharToMultiByte(CP_ACP, 0, folder, -1, client, MAX_PATH, nullptr, nullptr);

@@ -20,6 +20,23 @@ POINT Centre(const RECT& r)
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+OLE_HANDLE ToOleHandle(HWND window)
+{
+    return static_cast<OLE_HANDLE>(reinterpret_cast<UINT_PTR>(window));
+}
+
+// The handle of a window that has just been destroyed.
+OLE_HANDLE ClosedWindowHandle()
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"closed", WS_POPUP, 10, 10, 200, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    DestroyWindow(window);
+    return window && !IsWindow(window) ? ToOleHandle(window) : 0;
+}
+
+// A handle that never was a window.
+const OLE_HANDLE kNotAWindow = 0x7FFF0001;
+
 // The box is made 350 x 160; the skin adds one row when it takes the window over.
 const int kBoxWidth = 350;
 const int kBoxHeight = 161;
@@ -72,7 +89,15 @@ struct ModalCase {
     BoxAction action;
     RECT button;
     HRESULT expected;
+    bool pressButtonPlaces = false; // press where the two buttons of a box would be, first
 };
+
+// Sets the watch up for a case: presses at both button places before the action.
+void PrepareWatch(const ModalCase& c, BoxWatch& watch)
+{
+    if (c.pressButtonPlaces)
+        watch.tries = {Centre(kLeftButton), Centre(kRightButton)};
+}
 
 // Each button of each type, and Esc and the close command, which answer 2 in every box.
 const ModalCase kModalCases[] = {
@@ -86,6 +111,11 @@ const ModalCase kModalCases[] = {
     // A known code outside the three: icon and text, no button; only Esc ends it.
     {MB_ICONHAND, BoxAction::kEscape, {}, 2},
     {MB_OKCANCEL | MB_ICONQUESTION, BoxAction::kClose, {}, 2},
+    // Codes the system's message box does not define: the same box without buttons, on which
+    // presses where buttons would be do nothing.
+    {0xFFFFFFFF, BoxAction::kEscape, {}, 2, true},
+    {0x7FFFFFFF, BoxAction::kClose, {}, 2, true},
+    {15, BoxAction::kEscape, {}, 2, true},
 };
 
 } // namespace
@@ -94,9 +124,20 @@ TEST_F(BrimoBoxTest, ModalBoxAnswersThePressedButtonThroughTheVtable)
 {
     for (const ModalCase& c : kModalCases) {
         BoxWatch watch;
-        EXPECT_EQ(c.expected, RunModal(c.type, c.action, Centre(c.button), watch))
+        PrepareWatch(c, watch);
+        EXPECT_EQ(c.expected,
+                  RunModal(c.type, c.action, Centre(c.button), watch, L"要删除这个联系人吗？",
+                           c.pressButtonPlaces ? L"message-box-no-buttons.png" : nullptr))
             << "type " << c.type << " action " << static_cast<int>(c.action);
         ASSERT_NE(nullptr, watch.box) << c.type;
+        if (c.pressButtonPlaces) {
+            // Nothing is drawn where the buttons would be.
+            ASSERT_TRUE(watch.shot);
+            EXPECT_EQ(0, watch.shot->CountOther(kLeftButton.left - 2, kLeftButton.top - 2,
+                                                kRightButton.right + 2, kRightButton.bottom + 2,
+                                                0xFFFFFF))
+                << c.type;
+        }
         EXPECT_EQ(kBoxWidth, watch.window.right - watch.window.left) << c.type;
         EXPECT_EQ(kBoxHeight, watch.window.bottom - watch.window.top) << c.type;
         EXPECT_TRUE(watch.topmost) << c.type;
@@ -124,8 +165,7 @@ TEST_F(BrimoBoxTest, ModalBoxIsOwnedByTheActiveWindowOfTheCaller)
     BoxWatch watch;
     HANDLE watcher = StartWatcher(&watch, BoxAction::kClick, Centre(kRightButton));
     BSTR text = SysAllocString(L"x");
-    EXPECT_EQ(7, brimo->MessageBox(static_cast<OLE_HANDLE>(reinterpret_cast<UINT_PTR>(other)), text,
-                                   text, MB_YESNO));
+    EXPECT_EQ(7, brimo->MessageBox(ToOleHandle(other), text, text, MB_YESNO));
     SysFreeString(text);
     JoinWatcher(watcher);
     EXPECT_EQ(active, watch.owner);
@@ -152,6 +192,7 @@ TEST_F(BrimoBoxTest, ModalBoxAnswersThePressedButtonThroughIDispatch)
 
     for (const ModalCase& c : kModalCases) {
         BoxWatch watch;
+        PrepareWatch(c, watch);
         HANDLE watcher = StartWatcher(&watch, c.action, Centre(c.button));
         LONG button = 0;
         EXPECT_EQ(S_OK, InvokeMessageBox(dispatch, L"通过IDispatch调用", L"提示", c.type, &button));
@@ -225,21 +266,65 @@ TEST_F(BrimoBoxTest, TextsThatAreLongOrMissing)
     EXPECT_EQ(L"", empty.caption);
 }
 
-TEST_F(BrimoBoxTest, BadArgumentsAreRefusedWithoutABox)
+TEST_F(BrimoBoxTest, ModalBoxForAParentThatIsNoWindow)
+{
+    // The handle of a window that has just closed, and one that never was a window: the box is
+    // shown all the same, owned by the caller's active window (none here).
+    const OLE_HANDLE closed = ClosedWindowHandle();
+    ASSERT_NE(0u, closed);
+    ASSERT_EQ(nullptr, GetActiveWindow());
+    struct {
+        OLE_HANDLE parent;
+        ULONG type;
+        RECT button;
+        HRESULT expected;
+    } const cases[] = {
+        {closed, MB_OKCANCEL, kLeftButton, 1},
+        {kNotAWindow, MB_YESNO, kRightButton, 7},
+    };
+    BSTR text = SysAllocString(L"父窗口已关闭");
+    for (const auto& c : cases) {
+        BoxWatch watch;
+        HANDLE watcher = StartWatcher(&watch, BoxAction::kClick, Centre(c.button));
+        EXPECT_EQ(c.expected, brimo->MessageBox(c.parent, text, text, c.type)) << c.parent;
+        JoinWatcher(watcher);
+        EXPECT_NE(nullptr, watch.box) << c.parent;
+        EXPECT_EQ(nullptr, watch.owner) << c.parent;
+    }
+    SysFreeString(text);
+}
+
+TEST_F(BrimoBoxTest, ModelessBoxForAnyParentAndType)
+{
+    const OLE_HANDLE closed = ClosedWindowHandle();
+    ASSERT_NE(0u, closed);
+    // The parent stands alone when it is no window; the type plays no part: every box has its
+    // OK button, whose press ends it.
+    struct {
+        OLE_HANDLE parent;
+        ULONG type;
+    } const cases[] = {
+        {closed, MB_OK}, {kNotAWindow, MB_YESNO}, {0, 0xFFFFFFFF}, {closed, 0x7FFFFFFF}, {0, 15},
+    };
+    BSTR text = SysAllocString(L"对方已接收文件。");
+    for (const auto& c : cases) {
+        OLE_HANDLE handle = 0;
+        ASSERT_EQ(S_OK, brimo->ShowBrimo(c.parent, text, text, c.type, &handle)) << c.type;
+        HWND box = reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<LONG>(handle)));
+        ASSERT_TRUE(IsWindowVisible(box)) << c.type;
+        EXPECT_EQ(box, FindBox(GetCurrentThreadId())) << c.type;
+        EXPECT_EQ(nullptr, GetWindow(box, GW_OWNER)) << c.type;
+        const LPARAM at = MAKELPARAM(270, 115);
+        PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(box, WM_LBUTTONUP, 0, at);
+        EXPECT_TRUE(PumpUntil([box] { return !IsWindow(box); }, 5000)) << c.type;
+    }
+    SysFreeString(text);
+}
+
+TEST_F(BrimoBoxTest, NullOutPointerIsRefusedWithoutABox)
 {
     BSTR text = SysAllocString(L"x");
-    // Not a window.
-    const OLE_HANDLE notAWindow = 0x7FFF0001;
-    EXPECT_EQ(E_INVALIDARG, brimo->MessageBox(notAWindow, text, text, MB_OK));
-    OLE_HANDLE window = 1;
-    EXPECT_EQ(E_INVALIDARG, brimo->ShowBrimo(notAWindow, text, text, MB_OK, &window));
-    EXPECT_EQ(0u, window);
-    // Codes the system's message box does not know.
-    const ULONG unknown[] = {7, 15, 0x50, 0xF0, 0x400, 0x3000, 0x80000000};
-    for (ULONG type : unknown) {
-        EXPECT_EQ(E_INVALIDARG, brimo->MessageBox(0, text, text, type)) << type;
-        EXPECT_EQ(E_INVALIDARG, brimo->ShowBrimo(0, text, text, type, &window)) << type;
-    }
     EXPECT_EQ(E_POINTER, brimo->ShowBrimo(0, text, text, MB_OK, nullptr));
     EXPECT_EQ(nullptr, FindBox(GetCurrentThreadId()));
     SysFreeString(text);

@@ -61,6 +61,13 @@ DWORD WINAPI Watch(LPVOID param)
     watch->caption = caption;
     if (watch->screenshot)
         watch->shot = Screenshot(box, watch->screenshot);
+    for (const POINT& p : watch->tries) {
+        const LPARAM at = MAKELPARAM(p.x, p.y);
+        for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+            SendMessageTimeoutW(box, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, at,
+                                SMTO_NORMAL, 5000, &ignored);
+        }
+    }
     switch (watch->action) {
     case BoxAction::kClick:
         PostMessageW(box, WM_MOUSEMOVE, 0, MAKELPARAM(watch->at.x, watch->at.y));
@@ -136,8 +143,8 @@ HRESULT InvokeBrimo(IDispatch* dispatch, const wchar_t* method, const wchar_t* t
     V_BSTR(&args[2]) = SysAllocString(text);
     V_VT(&args[1]) = VT_BSTR;
     V_BSTR(&args[1]) = SysAllocString(caption);
-    V_VT(&args[0]) = VT_I4;
-    V_I4(&args[0]) = static_cast<LONG>(type);
+    V_VT(&args[0]) = VT_UI4;
+    V_UI4(&args[0]) = type;
     DISPPARAMS params = {args, nullptr, 4, 0};
     EXCEPINFO exception = {};
     UINT argError = 0;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DibCanvas.h"
 
@@ -36,7 +37,10 @@ enum class BoxAction { kClick, kEscape, kClose, kNothing };
 struct BoxWatch {
     DWORD thread = 0; // the thread that shows the box
     BoxAction action = BoxAction::kNothing;
-    POINT at = {};                       // client point of a click
+    POINT at = {}; // client point of a click
+    // Client points pressed before the action, each press sent, so that whatever a press posts
+    // is queued before the action's own messages.
+    std::vector<POINT> tries;
     const wchar_t* screenshot = nullptr; // PNG file name in the program's folder
     // Filled by the watcher.
     HWND box = nullptr;

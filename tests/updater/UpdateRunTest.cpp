@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -123,35 +125,41 @@ UpdaterRun RunUpdater(const std::wstring& folder, const std::string& url,
     return run;
 }
 
-struct Search {
-    DWORD pid;
-    const wchar_t* className;
-    const wchar_t* title;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param)
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param)
 {
-    auto* s = reinterpret_cast<Search*>(param);
+    auto* found = reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(hwnd, &owner);
-    wchar_t name[64], text[64];
-    if (owner != s->pid || !IsWindowVisible(hwnd) || !GetClassNameW(hwnd, name, 64) ||
-        wcscmp(name, s->className) != 0)
-        return TRUE;
-    GetWindowTextW(hwnd, text, 64);
-    if (s->title && wcscmp(text, s->title) != 0)
-        return TRUE;
-    s->found = hwnd;
-    return FALSE;
+    if (owner == found->first && IsWindowVisible(hwnd))
+        found->second.push_back(hwnd);
+    return TRUE;
+}
+
+// The visible top-level windows of the process.
+std::vector<HWND> ProcessWindows(DWORD pid)
+{
+    std::pair<DWORD, std::vector<HWND>> found(pid, {});
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&found));
+    return found.second;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
 }
 
 // The first visible top-level window of the process with this class (and title, if given).
 HWND FindProcessWindow(DWORD pid, const wchar_t* className, const wchar_t* title = nullptr)
 {
-    Search search = {pid, className, title, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND window : ProcessWindows(pid)) {
+        wchar_t text[64] = {};
+        GetWindowTextW(window, text, 64);
+        if (ClassOf(window) == className && (!title || wcscmp(text, title) == 0))
+            return window;
+    }
+    return nullptr;
 }
 
 bool HasButton(HWND dialog)
@@ -159,50 +167,89 @@ bool HasButton(HWND dialog)
     return FindWindowExW(dialog, nullptr, L"Button", nullptr) != nullptr;
 }
 
-// A zip of one stored (uncompressed) entry.
-std::string StoredZip(const std::string& name, const std::string& data)
+// Presses OK on the box that tells the user the download is complete, if it is up; the box, or
+// NULL.
+HWND AnswerFinishedBox(DWORD pid)
+{
+    HWND box = FindProcessWindow(pid, L"#32770", L"提示");
+    if (!box || !HasButton(box))
+        return nullptr;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return box;
+}
+
+// A zip of stored (uncompressed) entries: name and data.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries)
 {
     auto le = [](std::string& out, uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i)
             out.push_back(static_cast<char>(value >> (8 * i)));
     };
-    const uint32_t crc =
-        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
-    const uint32_t size = static_cast<uint32_t>(data.size());
     const uint32_t dosTime = (uint32_t{(2021 - 1980) << 9 | 3 << 5 | 4} << 16) | (12 << 11);
-    std::string zip;
-    le(zip, 0x04034B50, 4);
-    for (uint32_t v : {20u, 0u, 0u})
-        le(zip, v, 2);
-    le(zip, dosTime, 4);
-    le(zip, crc, 4);
-    le(zip, size, 4);
-    le(zip, size, 4);
-    le(zip, static_cast<uint32_t>(name.size()), 2);
-    le(zip, 0, 2);
-    zip += name + data;
-    const uint32_t directory = static_cast<uint32_t>(zip.size());
-    le(zip, 0x02014B50, 4);
-    for (uint32_t v : {20u, 20u, 0u, 0u})
-        le(zip, v, 2);
-    le(zip, dosTime, 4);
-    le(zip, crc, 4);
-    le(zip, size, 4);
-    le(zip, size, 4);
-    le(zip, static_cast<uint32_t>(name.size()), 2);
-    for (uint32_t v : {0u, 0u, 0u, 0u})
-        le(zip, v, 2);
-    le(zip, 0, 4);
-    le(zip, 0, 4);
-    zip += name;
-    const uint32_t directorySize = static_cast<uint32_t>(zip.size()) - directory;
+    std::string zip, directory;
+    for (const auto& [name, data] : entries) {
+        const uint32_t crc =
+            crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+        const uint32_t size = static_cast<uint32_t>(data.size());
+        // The fields the local header and the directory record share, after their own words.
+        auto common = [&](std::string& out, uint32_t signature,
+                          std::initializer_list<uint32_t> words) {
+            le(out, signature, 4);
+            for (uint32_t v : words)
+                le(out, v, 2);
+            for (uint32_t v : {dosTime, crc, size, size})
+                le(out, v, 4);
+            le(out, static_cast<uint32_t>(name.size()), 2);
+        };
+        const uint32_t local = static_cast<uint32_t>(zip.size());
+        common(zip, 0x04034B50, {20u, 0u, 0u});
+        le(zip, 0, 2);
+        zip += name + data;
+        common(directory, 0x02014B50, {20u, 20u, 0u, 0u});
+        for (uint32_t v : {0u, 0u, 0u, 0u})
+            le(directory, v, 2);
+        le(directory, 0, 4);
+        le(directory, local, 4);
+        directory += name;
+    }
+    const uint32_t start = static_cast<uint32_t>(zip.size());
+    const uint32_t count = static_cast<uint32_t>(entries.size());
+    zip += directory;
     le(zip, 0x06054B50, 4);
-    for (uint32_t v : {0u, 0u, 1u, 1u})
+    for (uint32_t v : {0u, 0u, count, count})
         le(zip, v, 2);
-    le(zip, directorySize, 4);
-    le(zip, directory, 4);
+    le(zip, static_cast<uint32_t>(directory.size()), 4);
+    le(zip, start, 4);
     le(zip, 0, 2);
     return zip;
+}
+
+// A program folder with the client's stand-in as "KVL.exe" and none of the files a run leaves.
+std::wstring MakeInstallFolder(const wchar_t* name, std::initializer_list<const wchar_t*> stale)
+{
+    const std::wstring folder = MakeProgramFolder(name);
+    for (const wchar_t* old : {L"standin.txt", L"pkg.zip", L"hold"})
+        DeleteFileW((folder + old).c_str());
+    for (const wchar_t* old : stale)
+        DeleteFileW((folder + old).c_str());
+    if (!CopyFileW((kvtest::ProgramDir() + L"kvl_standin.exe").c_str(),
+                   (folder + L"KVL.exe").c_str(), FALSE))
+        ADD_FAILURE() << "no client stand-in";
+    return folder;
+}
+
+// What the stand-in wrote once `starts` runs of it have begun (waits up to 5 s for them).
+std::string StandInStarts(const std::wstring& folder, size_t starts)
+{
+    const std::string line = "started\n";
+    std::string log;
+    for (int i = 0; i < 100; ++i) {
+        log = kvtest::ReadFileBytes(folder + L"standin.txt");
+        if (log.size() >= starts * line.size())
+            break;
+        Sleep(50);
+    }
+    return log;
 }
 
 // A posted press and release at the cancel button's place (64 x 25, 80 from the right and 28
@@ -227,11 +274,8 @@ TEST(UpdateRun, CompleteDownloadAnswersInstallAfterTheFinishedBox)
     const std::wstring folder = MakeProgramFolder(L"update-ok");
     bool boxSeen = false;
     const UpdaterRun run = RunUpdater(folder, server.Url("/dl/pkg.zip"), [&](DWORD pid) {
-        HWND box = FindProcessWindow(pid, L"#32770", L"提示");
-        if (box && HasButton(box)) {
+        if (AnswerFinishedBox(pid))
             boxSeen = true;
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        }
     });
     EXPECT_TRUE(boxSeen);
     EXPECT_EQ(std::string("install\0", 8), run.out);
@@ -245,12 +289,8 @@ TEST(UpdateRun, CompleteDownloadAnswersInstallAfterTheFinishedBox)
 
 TEST(UpdateRun, InstallWaitsForTheClientUnpacksAndRestartsIt)
 {
-    const std::wstring folder = MakeProgramFolder(L"update-install");
-    for (const wchar_t* old : {L"standin.txt", L"readme.txt", L"pkg.zip"})
-        DeleteFileW((folder + old).c_str());
-    ASSERT_TRUE(CopyFileW((kvtest::ProgramDir() + L"kvl_standin.exe").c_str(),
-                          (folder + L"KVL.exe").c_str(), FALSE));
-    kvtest::HttpServer server(StoredZip("readme.txt", "release notes\r\n"));
+    const std::wstring folder = MakeInstallFolder(L"update-install", {L"readme.txt"});
+    kvtest::HttpServer server(StoredZip({{"readme.txt", "release notes\r\n"}}));
 
     // The client runs until the test lets it go.
     const std::wstring hold = folder + L"hold";
@@ -267,9 +307,7 @@ TEST(UpdateRun, InstallWaitsForTheClientUnpacksAndRestartsIt)
     DWORD pressedAt = 0;
     const UpdaterRun run = RunUpdater(folder, server.Url("/dl/pkg.zip"), [&](DWORD pid) {
         if (!pressed) {
-            HWND box = FindProcessWindow(pid, L"#32770", L"提示");
-            if (box && HasButton(box)) {
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            if (AnswerFinishedBox(pid)) {
                 pressed = true;
                 pressedAt = GetTickCount();
             }
@@ -291,9 +329,55 @@ TEST(UpdateRun, InstallWaitsForTheClientUnpacksAndRestartsIt)
     EXPECT_EQ("release notes\r\n", kvtest::ReadFileBytes(folder + L"readme.txt"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"pkg.zip").c_str()));
     // The client ran, then the updater started it again.
-    for (int i = 0; i < 100 && kvtest::ReadFileBytes(folder + L"standin.txt").size() < 16; ++i)
-        Sleep(50);
-    EXPECT_EQ("started\nstarted\n", kvtest::ReadFileBytes(folder + L"standin.txt"));
+    EXPECT_EQ("started\nstarted\n", StandInStarts(folder, 2));
+}
+
+TEST(UpdateRun, LockedPackageFileIsSkippedWithoutAWindowBeforeTheRestart)
+{
+    const std::wstring folder =
+        MakeInstallFolder(L"update-locked", {L"a.txt", L"locked.dll", L"locked.dll.kvpart"});
+    const std::wstring sub = folder + L"sub\\";
+    DeleteFileW((sub + L"c.txt").c_str());
+    RemoveDirectoryW(sub.c_str());
+    // Old versions of three files; the package brings new ones, the locked file in the middle.
+    ASSERT_TRUE(kvtest::WriteFileBytes(folder + L"a.txt", "old a"));
+    ASSERT_TRUE(kvtest::WriteFileBytes(folder + L"locked.dll", "old locked"));
+    ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr));
+    ASSERT_TRUE(kvtest::WriteFileBytes(sub + L"c.txt", "old c"));
+    kvtest::HttpServer server(
+        StoredZip({{"a.txt", "new a"}, {"locked.dll", "new locked"}, {"sub/c.txt", "new c"}}));
+    HANDLE hold = CreateFileW((folder + L"locked.dll").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hold);
+
+    // After the finished box is answered and gone, the updater shows nothing more; a window
+    // that appears is noted (and answered, so that the run can end).
+    HWND finished = nullptr;
+    std::wstring shown;
+    const UpdaterRun run = RunUpdater(folder, server.Url("/dl/pkg.zip"), [&](DWORD pid) {
+        if (!finished) {
+            finished = AnswerFinishedBox(pid);
+            return;
+        }
+        if (IsWindow(finished))
+            return;
+        for (HWND window : ProcessWindows(pid)) {
+            if (ClassOf(window) == L"KVUpdateWindow")
+                continue;
+            shown += ClassOf(window) + L" ";
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        }
+    });
+    CloseHandle(hold);
+    EXPECT_NE(nullptr, finished);
+    EXPECT_EQ(std::string("install\0", 8), run.out);
+    EXPECT_EQ(L"", shown);
+    EXPECT_EQ("started\n", StandInStarts(folder, 1));
+    EXPECT_EQ("old locked", kvtest::ReadFileBytes(folder + L"locked.dll"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"locked.dll.kvpart").c_str()));
+    EXPECT_EQ("new a", kvtest::ReadFileBytes(folder + L"a.txt"));
+    EXPECT_EQ("new c", kvtest::ReadFileBytes(sub + L"c.txt"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"pkg.zip").c_str()));
 }
 
 TEST(UpdateRun, PostedClickOnCancelAnswersNoinstall)
