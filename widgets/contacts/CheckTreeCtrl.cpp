@@ -12,7 +12,7 @@ CCheckTreeSetNode::CCheckTreeSetNode()
       m_backColor(0xF2F2F2), m_selectColor(0xE8EEFD), m_noteColor(0x808080), m_bExpand(0),
       m_byStatus(0), m_nFlashCount(0), m_nFlashTick(0), m_bSpecial(0), m_nNodeType(0),
       m_pStateImage(nullptr), m_nOwnId(0), m_nLevel(1), m_nParentId(0), m_byVisible(1),
-      m_nRowHeight(30), m_byTall(0), m_pOwner(nullptr), m_byRowsPlaced(0), m_byRowFlags(0)
+      m_nRowHeight(30), m_byTall(0), m_pOwner(nullptr)
 {
     LoadResource();
 }
@@ -21,6 +21,8 @@ CCheckTreeSetNode::~CCheckTreeSetNode()
 {
     FreePictures();
 }
+
+TREE_SET_NODE_SHARED_OPERATIONS(CCheckTreeSetNode, sCheckTreeNodeInfo)
 
 int CCheckTreeSetNode::SetNodeHeight(bool tall)
 {
@@ -52,6 +54,10 @@ int CCheckTreeSetNode::SetChildNodeStatus(POINT pt, BYTE flag, int* top)
 CCheckTreeCtrl::CCheckTreeCtrl() = default;
 
 CCheckTreeCtrl::~CCheckTreeCtrl() = default;
+
+TREE_CTRL_SHARED_OPERATIONS(CCheckTreeCtrl, CCheckTreeSetNode, sCheckTreeNodeInfo)
+TREE_CTRL_NESTED_OPERATIONS(CCheckTreeCtrl, CCheckTreeSetNode)
+TREE_CTRL_POINTER_AND_TIMER(CCheckTreeCtrl)
 
 LRESULT CCheckTreeCtrl::OnLButtonUp(HWND, UINT, WPARAM, LPARAM lParam)
 {

@@ -3,12 +3,7 @@
 #include "TreeCtrlT.h"
 #include "TreeSetNodeT.h"
 
-class CCheckTreeSetNode;
 class CCheckTreeCtrl;
-extern template class WEXEL_API TTreeSetNode<CCheckTreeSetNode, sCheckTreeNodeInfo>;
-extern template class WEXEL_API TTreeCtrl<CCheckTreeCtrl, CCheckTreeSetNode, sCheckTreeNodeInfo>;
-extern template class WEXEL_API
-    TNestedTreeCtrl<CCheckTreeCtrl, CCheckTreeSetNode, sCheckTreeNodeInfo>;
 
 // One group of the check tree: a group of the grouped contact tree with a parent group and a
 // level (indented 20 pixels per level beyond the first), rows of 30 or 60 pixels, counts and
@@ -22,6 +17,62 @@ public:
     ~CCheckTreeSetNode();
     CCheckTreeSetNode(const CCheckTreeSetNode&) = delete;
     CCheckTreeSetNode& operator=(const CCheckTreeSetNode&) = delete;
+
+    int LoadResource();
+    int SetNodeText(const wchar_t* text);
+    int ChangeSetNodeText(const wchar_t* text, int keep);
+    const wchar_t* GetOriginalNodeText();
+    int SetNodeType(int type);
+    int SetNodeExpand(int expand);
+    int GetNodeExpand();
+    int SetSpecialSetNode(int special);
+    int IsSpecialSetNode();
+    int SetTextColor(COLORREF color);
+    int SetBackGndColor(COLORREF color);
+    int SetTreeNodeStatus(BYTE remove, BYTE add);
+    BYTE GetTreeNodeStatus();
+    int SetNodeRect(RECT& rect);
+    RECT& GetTreeNodeRect();
+    int SetModulePath(CString path);
+    int SetHeadImgBorderImg(const wchar_t* path);
+    int SetSpecialSetNodeImage(const wchar_t* path);
+    int GetChildNodeNumber();
+    int HasChildNode();
+    int GetOnLineNodeNumber();
+    int AddTreeNode(sCheckTreeNodeInfo* record);
+    int PushNodeFront(sCheckTreeNodeInfo* record);
+    int ReSetNodeRect(int left, int top, int right);
+    int ResetNodeRect();
+    int ReSetOnOrOfflineNodeInfo();
+    int ReSortTreeNode();
+    int ChangeTreeNodeNetStatus(int id, int status);
+    int SetTreeNodeNetStatus(int id, int status);
+    int SetAllNodeOfflineStatus();
+    int UpdateNodeInfo(int id, const wchar_t* name, const wchar_t* note, int status,
+                       unsigned int time, int toFront);
+    int UpdateNodeNameInfo(int id, const wchar_t* name);
+    int UpdateNodePicInfo(int id, const wchar_t* path);
+    int StartFlashNode(int id, int start);
+    int FlashNode();
+    int FlashSetNode();
+    int StopFlashNode();
+    int StopFlashNode(int id);
+    int IsNodeFlash(int id);
+    int StopFlashNode(POINT& pt, int& id, wchar_t* name, char* code);
+    int InTreeChildNodeRect(POINT& pt);
+    int RemoveChildNodeStatus(BYTE flag);
+    int GetNodeInfoFromPt(POINT& pt, int& id, wchar_t* name);
+    int HitGreetFeature(POINT& pt, int& id);
+    int IsNodeExist(int id);
+    int IsNodeExist(int id, short& status);
+    int GetAllChildNode(std::vector<int>& ids);
+    int DeleteNode(int id);
+    int DeleteLastNode();
+    int SetChildNodeMaxNumber(int max);
+    int ClearAllTreeNode();
+    int Draw(HWND host, HDC hdc, HFONT font);
+    int DrawNodeSet(HDC hdc, HFONT font);
+    int DrawNode(HWND host, HDC hdc, HFONT font);
 
     int SetNodeHeight(bool tall);
     // Whether pt lies in the shown group (its header when headerOnly); inPlus tells whether it
@@ -64,10 +115,13 @@ protected:
     int m_nRowHeight;
     BYTE m_byTall;
     CCheckTreeCtrl* m_pOwner;
-    BYTE m_byRowsPlaced;
-    BYTE m_byRowFlags;
-    TreeAvatarCache m_avatarCopies;
 };
+
+// title, original text, expand image, plus image, special image, head border image, rect, text
+// colour, back colour, select colour, note colour, expanded, header flags, flash count, flash
+// tick, special, records, node type, state image, module path, own id, level, parent id, visible,
+// row height, tall, owner
+static_assert(sizeof(void*) != 4 || sizeof(CCheckTreeSetNode) == 1160, "CCheckTreeSetNode layout");
 
 // The check tree: a grouped contact tree with nested groups whose clicks on a row or on a
 // header's plus button are sent to the window set with SetParentHwnd as WM_LBUTTONUP with the
@@ -78,10 +132,64 @@ class WEXEL_API CCheckTreeCtrl
 public:
     CCheckTreeCtrl();
     ~CCheckTreeCtrl() override;
+    CCheckTreeSetNode* CreateSetNode(int id, int parentId, int level);
+    void SetChildNodeExpand(CCheckTreeSetNode* group, bool expand);
+    void SetParentHwnd(HWND parent);
+    void SetNodeHeight(bool tall);
+    void SetAllNodeFace(const wchar_t* path);
+    LRESULT HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lParam) override;
+    int Draw(HDC hdc) override;
+    int Relayout() override;
+    int GetViewSize(SIZE& size) override;
+    CCheckTreeSetNode* InSertSetNodeBefore(int id, int beforeId);
+    int IsSetNodeExist(int id);
+    int AddTreeNode(int setId, sCheckTreeNodeInfo* record);
+    int PushNodeFront(int setId, sCheckTreeNodeInfo* record);
+    int ChangeNodeNetStatus(int setId, int id, int status);
+    void SetTreeNodeNetStatus(int id, int status);
+    void SetAllNodeOffLineStatus(int exceptSetId);
+    int UpdateNodeInfo(int setId, int id, const wchar_t* name, const wchar_t* note, int status,
+                       unsigned int time, int toFront);
+    int UpdateNodeNameInfo(int setId, int id, const wchar_t* name);
+    int UpdateNodeNameInfo(int id, const wchar_t* name);
+    int UpdateNodePicInfo(int id, const wchar_t* path);
+    int UpdateSetNodeInfo(int setId);
+    void UpdateAllSetNodeText();
+    void ChangeSetNodeText(int setId, const wchar_t* text, int keep);
+    void StartFlashNode(int setId, int id, int start);
+    void StopFlashNode(int id);
+    void StopAllNodeFlash();
+    int IsNodeFlash(int setId, int id);
+    int IsNodeFlash(int id);
+    void EnableFlashNode(int on);
+    int IsNodeExist(int setId, int id);
+    int IsNodeExist(int id);
+    int IsNodeExist(int id, short& status);
+    int GetSetNodeAllChildNode(int setId, std::vector<int>& ids);
+    int GetSetNodeAllChildNumber(int setId);
+    void DeleteNode(int setId, int id, int mode);
+    void DeleteLastNode(int setId);
+    void DeleteSetAllChildNode(int setId);
+    void DeleteSetNode(int setId);
+    void SetNodeMaxNumber(int setId, int max);
+    void ClearAllTreeSetNode();
+    int DbHitTreeNode(POINT& pt, wchar_t* name, char* code);
+    int RbHitTreeNode(POINT& pt, int& setId, int& id, wchar_t* name);
+    void TreeShiftLeft(int mode);
+    void TreeShiftRight(int mode);
+    void SetTreeType(int type);
+    void SetModulePath(CString path);
+    int GetTreeSetNodeHeight();
+    int ReSizeTreeSetNode(RECT& rect);
+    LRESULT OnLButtonDBClick(HWND host, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseLeave(HWND host, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseMove(HWND host, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnTimer(HWND host, UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT OnLButtonUp(HWND host, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnRButtonUp(HWND host, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
+// the grouped tree's fields (groups to module path), parent window
 static_assert(sizeof(void*) != 4 || (sizeof(CCheckTreeCtrl) == sizeof(CTScrollView) + 48 + 4),
               "CCheckTreeCtrl layout");

@@ -11,8 +11,7 @@ CCompanyTreeSetNode::CCompanyTreeSetNode()
       m_pHeadBorderImage(nullptr), m_rect{0, 0, 0, 0}, m_textColor(0), m_backColor(0xF2F2F2),
       m_selectColor(0xE8EEFD), m_noteColor(0x808080), m_bExpand(0), m_byStatus(0), m_nFlashCount(0),
       m_nFlashTick(0), m_bSpecial(0), m_nNodeType(0), m_pStateImage(nullptr), m_nOwnId(0),
-      m_nLevel(1), m_nParentId(0), m_byVisible(1), m_nRowHeight(30), m_byTall(0), m_pOwner(nullptr),
-      m_byRowsPlaced(0), m_byRowFlags(0)
+      m_nLevel(1), m_nParentId(0), m_byVisible(1), m_nRowHeight(30), m_byTall(0), m_pOwner(nullptr)
 {
     LoadResource();
 }
@@ -21,6 +20,8 @@ CCompanyTreeSetNode::~CCompanyTreeSetNode()
 {
     FreePictures();
 }
+
+TREE_SET_NODE_SHARED_OPERATIONS(CCompanyTreeSetNode, sComapnyTreeNodeInfo)
 
 int CCompanyTreeSetNode::SetNodeHeight(bool tall)
 {
@@ -45,6 +46,9 @@ int CCompanyTreeSetNode::SetChildNodeStatus(POINT pt, BYTE flag, int* top)
 CCompanyTreeCtrl::CCompanyTreeCtrl() : m_nCurrentId(0), m_nCurrentRowTop(0), m_nLastNotifiedId(0) {}
 
 CCompanyTreeCtrl::~CCompanyTreeCtrl() = default;
+
+TREE_CTRL_SHARED_OPERATIONS(CCompanyTreeCtrl, CCompanyTreeSetNode, sComapnyTreeNodeInfo)
+TREE_CTRL_NESTED_OPERATIONS(CCompanyTreeCtrl, CCompanyTreeSetNode)
 
 LRESULT CCompanyTreeCtrl::OnLButtonUp(HWND, UINT, WPARAM, LPARAM lParam)
 {

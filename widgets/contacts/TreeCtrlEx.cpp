@@ -14,6 +14,9 @@ CTTreeCtrlEx::CTTreeCtrlEx() = default;
 
 CTTreeCtrlEx::~CTTreeCtrlEx() = default;
 
+TREE_CTRL_SHARED_OPERATIONS(CTTreeCtrlEx, CTreeSetNode, sTreeNodeInfo)
+TREE_CTRL_POINTER_AND_TIMER(CTTreeCtrlEx)
+
 CTreeSetNode* CTTreeCtrlEx::CreateSetNode(int id, int special)
 {
     StartFlashTimer();

@@ -14,6 +14,225 @@
 // carries back through the views, and no tree must take it for a click of its own.
 const NMHDR*& TreeRightClickInFlight();
 
+// The members every tree class declares for the operations all trees share, each handed to the
+// template; used once in the source file of each tree class.
+#define TREE_CTRL_SHARED_OPERATIONS(Tree, Group, Record)                                           \
+    LRESULT Tree::HandleMsg(HWND host, UINT message, WPARAM wParam, LPARAM lParam)                 \
+    {                                                                                              \
+        return TTreeCtrl::HandleMsg(host, message, wParam, lParam);                                \
+    }                                                                                              \
+    int Tree::Draw(HDC hdc)                                                                        \
+    {                                                                                              \
+        return TTreeCtrl::Draw(hdc);                                                               \
+    }                                                                                              \
+    int Tree::Relayout()                                                                           \
+    {                                                                                              \
+        return TTreeCtrl::Relayout();                                                              \
+    }                                                                                              \
+    int Tree::GetViewSize(SIZE& size)                                                              \
+    {                                                                                              \
+        return TTreeCtrl::GetViewSize(size);                                                       \
+    }                                                                                              \
+    Group* Tree::InSertSetNodeBefore(int id, int beforeId)                                         \
+    {                                                                                              \
+        return TTreeCtrl::InSertSetNodeBefore(id, beforeId);                                       \
+    }                                                                                              \
+    int Tree::IsSetNodeExist(int id)                                                               \
+    {                                                                                              \
+        return TTreeCtrl::IsSetNodeExist(id);                                                      \
+    }                                                                                              \
+    int Tree::AddTreeNode(int setId, Record* record)                                               \
+    {                                                                                              \
+        return TTreeCtrl::AddTreeNode(setId, record);                                              \
+    }                                                                                              \
+    int Tree::PushNodeFront(int setId, Record* record)                                             \
+    {                                                                                              \
+        return TTreeCtrl::PushNodeFront(setId, record);                                            \
+    }                                                                                              \
+    int Tree::ChangeNodeNetStatus(int setId, int id, int status)                                   \
+    {                                                                                              \
+        return TTreeCtrl::ChangeNodeNetStatus(setId, id, status);                                  \
+    }                                                                                              \
+    void Tree::SetTreeNodeNetStatus(int id, int status)                                            \
+    {                                                                                              \
+        return TTreeCtrl::SetTreeNodeNetStatus(id, status);                                        \
+    }                                                                                              \
+    void Tree::SetAllNodeOffLineStatus(int exceptSetId)                                            \
+    {                                                                                              \
+        return TTreeCtrl::SetAllNodeOffLineStatus(exceptSetId);                                    \
+    }                                                                                              \
+    int Tree::UpdateNodeInfo(int setId, int id, const wchar_t* name, const wchar_t* note,          \
+                             int status, unsigned int time, int toFront)                           \
+    {                                                                                              \
+        return TTreeCtrl::UpdateNodeInfo(setId, id, name, note, status, time, toFront);            \
+    }                                                                                              \
+    int Tree::UpdateNodeNameInfo(int setId, int id, const wchar_t* name)                           \
+    {                                                                                              \
+        return TTreeCtrl::UpdateNodeNameInfo(setId, id, name);                                     \
+    }                                                                                              \
+    int Tree::UpdateNodeNameInfo(int id, const wchar_t* name)                                      \
+    {                                                                                              \
+        return TTreeCtrl::UpdateNodeNameInfo(id, name);                                            \
+    }                                                                                              \
+    int Tree::UpdateNodePicInfo(int id, const wchar_t* path)                                       \
+    {                                                                                              \
+        return TTreeCtrl::UpdateNodePicInfo(id, path);                                             \
+    }                                                                                              \
+    int Tree::UpdateSetNodeInfo(int setId)                                                         \
+    {                                                                                              \
+        return TTreeCtrl::UpdateSetNodeInfo(setId);                                                \
+    }                                                                                              \
+    void Tree::UpdateAllSetNodeText()                                                              \
+    {                                                                                              \
+        return TTreeCtrl::UpdateAllSetNodeText();                                                  \
+    }                                                                                              \
+    void Tree::ChangeSetNodeText(int setId, const wchar_t* text, int keep)                         \
+    {                                                                                              \
+        return TTreeCtrl::ChangeSetNodeText(setId, text, keep);                                    \
+    }                                                                                              \
+    void Tree::StartFlashNode(int setId, int id, int start)                                        \
+    {                                                                                              \
+        return TTreeCtrl::StartFlashNode(setId, id, start);                                        \
+    }                                                                                              \
+    void Tree::StopFlashNode(int id)                                                               \
+    {                                                                                              \
+        return TTreeCtrl::StopFlashNode(id);                                                       \
+    }                                                                                              \
+    void Tree::StopAllNodeFlash()                                                                  \
+    {                                                                                              \
+        return TTreeCtrl::StopAllNodeFlash();                                                      \
+    }                                                                                              \
+    int Tree::IsNodeFlash(int setId, int id)                                                       \
+    {                                                                                              \
+        return TTreeCtrl::IsNodeFlash(setId, id);                                                  \
+    }                                                                                              \
+    int Tree::IsNodeFlash(int id)                                                                  \
+    {                                                                                              \
+        return TTreeCtrl::IsNodeFlash(id);                                                         \
+    }                                                                                              \
+    void Tree::EnableFlashNode(int on)                                                             \
+    {                                                                                              \
+        return TTreeCtrl::EnableFlashNode(on);                                                     \
+    }                                                                                              \
+    int Tree::IsNodeExist(int setId, int id)                                                       \
+    {                                                                                              \
+        return TTreeCtrl::IsNodeExist(setId, id);                                                  \
+    }                                                                                              \
+    int Tree::IsNodeExist(int id)                                                                  \
+    {                                                                                              \
+        return TTreeCtrl::IsNodeExist(id);                                                         \
+    }                                                                                              \
+    int Tree::IsNodeExist(int id, short& status)                                                   \
+    {                                                                                              \
+        return TTreeCtrl::IsNodeExist(id, status);                                                 \
+    }                                                                                              \
+    int Tree::GetSetNodeAllChildNode(int setId, std::vector<int>& ids)                             \
+    {                                                                                              \
+        return TTreeCtrl::GetSetNodeAllChildNode(setId, ids);                                      \
+    }                                                                                              \
+    int Tree::GetSetNodeAllChildNumber(int setId)                                                  \
+    {                                                                                              \
+        return TTreeCtrl::GetSetNodeAllChildNumber(setId);                                         \
+    }                                                                                              \
+    void Tree::DeleteNode(int setId, int id, int mode)                                             \
+    {                                                                                              \
+        return TTreeCtrl::DeleteNode(setId, id, mode);                                             \
+    }                                                                                              \
+    void Tree::DeleteLastNode(int setId)                                                           \
+    {                                                                                              \
+        return TTreeCtrl::DeleteLastNode(setId);                                                   \
+    }                                                                                              \
+    void Tree::DeleteSetAllChildNode(int setId)                                                    \
+    {                                                                                              \
+        return TTreeCtrl::DeleteSetAllChildNode(setId);                                            \
+    }                                                                                              \
+    void Tree::DeleteSetNode(int setId)                                                            \
+    {                                                                                              \
+        return TTreeCtrl::DeleteSetNode(setId);                                                    \
+    }                                                                                              \
+    void Tree::SetNodeMaxNumber(int setId, int max)                                                \
+    {                                                                                              \
+        return TTreeCtrl::SetNodeMaxNumber(setId, max);                                            \
+    }                                                                                              \
+    void Tree::ClearAllTreeSetNode()                                                               \
+    {                                                                                              \
+        return TTreeCtrl::ClearAllTreeSetNode();                                                   \
+    }                                                                                              \
+    int Tree::DbHitTreeNode(POINT& pt, wchar_t* name, char* code)                                  \
+    {                                                                                              \
+        return TTreeCtrl::DbHitTreeNode(pt, name, code);                                           \
+    }                                                                                              \
+    int Tree::RbHitTreeNode(POINT& pt, int& setId, int& id, wchar_t* name)                         \
+    {                                                                                              \
+        return TTreeCtrl::RbHitTreeNode(pt, setId, id, name);                                      \
+    }                                                                                              \
+    void Tree::TreeShiftLeft(int mode)                                                             \
+    {                                                                                              \
+        return TTreeCtrl::TreeShiftLeft(mode);                                                     \
+    }                                                                                              \
+    void Tree::TreeShiftRight(int mode)                                                            \
+    {                                                                                              \
+        return TTreeCtrl::TreeShiftRight(mode);                                                    \
+    }                                                                                              \
+    void Tree::SetTreeType(int type)                                                               \
+    {                                                                                              \
+        return TTreeCtrl::SetTreeType(type);                                                       \
+    }                                                                                              \
+    void Tree::SetModulePath(CString path)                                                         \
+    {                                                                                              \
+        return TTreeCtrl::SetModulePath(path);                                                     \
+    }                                                                                              \
+    int Tree::GetTreeSetNodeHeight()                                                               \
+    {                                                                                              \
+        return TTreeCtrl::GetTreeSetNodeHeight();                                                  \
+    }                                                                                              \
+    int Tree::ReSizeTreeSetNode(RECT& rect)                                                        \
+    {                                                                                              \
+        return TTreeCtrl::ReSizeTreeSetNode(rect);                                                 \
+    }                                                                                              \
+    LRESULT Tree::OnLButtonDBClick(HWND host, UINT message, WPARAM wParam, LPARAM lParam)          \
+    {                                                                                              \
+        return TTreeCtrl::OnLButtonDBClick(host, message, wParam, lParam);                         \
+    }                                                                                              \
+    LRESULT Tree::OnMouseLeave(HWND host, UINT message, WPARAM wParam, LPARAM lParam)              \
+    {                                                                                              \
+        return TTreeCtrl::OnMouseLeave(host, message, wParam, lParam);                             \
+    }
+
+// The mouse-move and timer handlers of the trees that keep the shared ones.
+#define TREE_CTRL_POINTER_AND_TIMER(Tree)                                                          \
+    LRESULT Tree::OnMouseMove(HWND host, UINT message, WPARAM wParam, LPARAM lParam)               \
+    {                                                                                              \
+        return TTreeCtrl::OnMouseMove(host, message, wParam, lParam);                              \
+    }                                                                                              \
+    LRESULT Tree::OnTimer(HWND host, UINT message, WPARAM wParam, LPARAM lParam)                   \
+    {                                                                                              \
+        return TTreeCtrl::OnTimer(host, message, wParam, lParam);                                  \
+    }
+
+// The members of the nested trees (check and company) for what they add.
+#define TREE_CTRL_NESTED_OPERATIONS(Tree, Group)                                                   \
+    Group* Tree::CreateSetNode(int id, int parentId, int level)                                    \
+    {                                                                                              \
+        return TNestedTreeCtrl::CreateSetNode(id, parentId, level);                                \
+    }                                                                                              \
+    void Tree::SetChildNodeExpand(Group* group, bool expand)                                       \
+    {                                                                                              \
+        return TNestedTreeCtrl::SetChildNodeExpand(group, expand);                                 \
+    }                                                                                              \
+    void Tree::SetParentHwnd(HWND parent)                                                          \
+    {                                                                                              \
+        return TNestedTreeCtrl::SetParentHwnd(parent);                                             \
+    }                                                                                              \
+    void Tree::SetNodeHeight(bool tall)                                                            \
+    {                                                                                              \
+        return TNestedTreeCtrl::SetNodeHeight(tall);                                               \
+    }                                                                                              \
+    void Tree::SetAllNodeFace(const wchar_t* path)                                                 \
+    {                                                                                              \
+        return TNestedTreeCtrl::SetAllNodeFace(path);                                              \
+    }
+
 template <class T, class G, class R>
 TTreeCtrl<T, G, R>::TTreeCtrl()
     : m_nFlashTimer(0), m_nShiftTimer(0), m_rcSaved{0, 0, 0, 0}, m_byShiftMode(0), m_wShiftStep(10),

@@ -13,7 +13,8 @@
 // What the three grouped trees share: a scroll view holding groups in display order, each a
 // header and its contact rows. Tree is the tree class itself (it supplies CreateSetNode and
 // the handlers that differ), Group its group class and Record the contact record. The fields
-// here are the ones every tree has, in their order; a tree class adds its own after them.
+// here are the ones every tree has, in their order; a tree class adds its own after them. The
+// template is not exported: each tree class declares every operation itself and hands it here.
 //
 // Timers are timers of the host window: the flash timer has the tree's own address as its id,
 // the slides that address plus 10 (left), plus 20 (right, hiding) and plus 21 (right).

@@ -11,6 +11,12 @@
 
 template class TTreeSetNode<CTreeSetNode, sTreeNodeInfo>;
 
+CSideTable<TreeSetNodeExtra>& TreeSetNodeExtras()
+{
+    static auto* table = new CSideTable<TreeSetNodeExtra>;
+    return *table;
+}
+
 const CxImage* TreeStatusOverlay(const CString& modulePath, int status)
 {
     if (status != 3 && status != 4)
@@ -178,8 +184,7 @@ CTreeSetNode::CTreeSetNode()
     : m_szTitle{}, m_szOriginalText{}, m_pExpandImage(nullptr), m_pSpecialImage(nullptr),
       m_pHeadBorderImage(nullptr), m_rect{0, 0, 0, 0}, m_textColor(0), m_backColor(0xF2F2F2),
       m_selectColor(0xE8EEFD), m_noteColor(0x808080), m_bExpand(0), m_byStatus(0), m_nFlashCount(0),
-      m_nFlashTick(0), m_bSpecial(0), m_nNodeType(0), m_pStateImage(nullptr), m_byRowsPlaced(0),
-      m_byRowFlags(0)
+      m_nFlashTick(0), m_bSpecial(0), m_nNodeType(0), m_pStateImage(nullptr)
 {
     LoadResource();
 }
@@ -187,4 +192,16 @@ CTreeSetNode::CTreeSetNode()
 CTreeSetNode::~CTreeSetNode()
 {
     FreePictures();
+}
+
+TREE_SET_NODE_SHARED_OPERATIONS(CTreeSetNode, sTreeNodeInfo)
+
+int CTreeSetNode::InTreeNodeRect(POINT& pt)
+{
+    return TTreeSetNode::InTreeNodeRect(pt);
+}
+
+int CTreeSetNode::SetChildNodeStatus(POINT pt, BYTE flag)
+{
+    return TTreeSetNode::SetChildNodeStatus(pt, flag);
 }

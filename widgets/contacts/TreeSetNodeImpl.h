@@ -9,8 +9,11 @@
 #include <ctime>
 #include <new>
 
+#include <unordered_map>
+
 #include "BaseWindow.h"
 #include "CxImage.h"
+#include "SideTable.h"
 #include "TreeSetNodeT.h"
 #include "View.h"
 #include "ViewPaint.h"
@@ -18,6 +21,21 @@
 // Header height of a group, and the greet link's text.
 #define TREE_HEADER_HEIGHT 25
 #define TREE_GREET_TEXT L"\u6253\u62db\u547c"
+
+// The avatars as the rows draw them (scaled and cut to the ring's circle, in colour and grey), by
+// the picture they were made from; owned by the cache's holder, which frees them with the picture.
+struct TreeAvatarCopies;
+using TreeAvatarCache = std::unordered_map<const CxImage*, TreeAvatarCopies*>;
+
+// A group's own bookkeeping, kept beside it: whether every row sits in its slot since the last
+// layout, the row flags that may be set on some record (so hit tests and clears need not walk
+// them all), and the avatars as drawn so far. Removed when the group frees its pictures.
+struct TreeSetNodeExtra {
+    BYTE rowsPlaced = 0;
+    BYTE rowFlags = 0;
+    TreeAvatarCache avatarCopies;
+};
+CSideTable<TreeSetNodeExtra>& TreeSetNodeExtras();
 
 // The status overlay picture (module path + "skin\main2\state\2.png" for status 3, "3.png" for
 // status 4), read once per file for the whole process; NULL for other statuses.
@@ -36,9 +54,235 @@ const CxImage* TreeAvatarCopy(TreeAvatarCache& cache, const CxImage* picture, in
 void TreeFreeAvatarCopies(TreeAvatarCache& cache, const CxImage* picture);
 void TreeFillRect(HDC hdc, const RECT& rect, COLORREF color);
 
+// The members every group class declares for the operations all groups share, each handed to
+// the template; used once in the source file of each group class.
+#define TREE_SET_NODE_SHARED_OPERATIONS(Group, Record)                                             \
+    int Group::LoadResource()                                                                      \
+    {                                                                                              \
+        return TTreeSetNode::LoadResource();                                                       \
+    }                                                                                              \
+    int Group::SetNodeText(const wchar_t* text)                                                    \
+    {                                                                                              \
+        return TTreeSetNode::SetNodeText(text);                                                    \
+    }                                                                                              \
+    int Group::ChangeSetNodeText(const wchar_t* text, int keep)                                    \
+    {                                                                                              \
+        return TTreeSetNode::ChangeSetNodeText(text, keep);                                        \
+    }                                                                                              \
+    const wchar_t* Group::GetOriginalNodeText()                                                    \
+    {                                                                                              \
+        return TTreeSetNode::GetOriginalNodeText();                                                \
+    }                                                                                              \
+    int Group::SetNodeType(int type)                                                               \
+    {                                                                                              \
+        return TTreeSetNode::SetNodeType(type);                                                    \
+    }                                                                                              \
+    int Group::SetNodeExpand(int expand)                                                           \
+    {                                                                                              \
+        return TTreeSetNode::SetNodeExpand(expand);                                                \
+    }                                                                                              \
+    int Group::GetNodeExpand()                                                                     \
+    {                                                                                              \
+        return TTreeSetNode::GetNodeExpand();                                                      \
+    }                                                                                              \
+    int Group::SetSpecialSetNode(int special)                                                      \
+    {                                                                                              \
+        return TTreeSetNode::SetSpecialSetNode(special);                                           \
+    }                                                                                              \
+    int Group::IsSpecialSetNode()                                                                  \
+    {                                                                                              \
+        return TTreeSetNode::IsSpecialSetNode();                                                   \
+    }                                                                                              \
+    int Group::SetTextColor(COLORREF color)                                                        \
+    {                                                                                              \
+        return TTreeSetNode::SetTextColor(color);                                                  \
+    }                                                                                              \
+    int Group::SetBackGndColor(COLORREF color)                                                     \
+    {                                                                                              \
+        return TTreeSetNode::SetBackGndColor(color);                                               \
+    }                                                                                              \
+    int Group::SetTreeNodeStatus(BYTE remove, BYTE add)                                            \
+    {                                                                                              \
+        return TTreeSetNode::SetTreeNodeStatus(remove, add);                                       \
+    }                                                                                              \
+    BYTE Group::GetTreeNodeStatus()                                                                \
+    {                                                                                              \
+        return TTreeSetNode::GetTreeNodeStatus();                                                  \
+    }                                                                                              \
+    int Group::SetNodeRect(RECT& rect)                                                             \
+    {                                                                                              \
+        return TTreeSetNode::SetNodeRect(rect);                                                    \
+    }                                                                                              \
+    RECT& Group::GetTreeNodeRect()                                                                 \
+    {                                                                                              \
+        return TTreeSetNode::GetTreeNodeRect();                                                    \
+    }                                                                                              \
+    int Group::SetModulePath(CString path)                                                         \
+    {                                                                                              \
+        return TTreeSetNode::SetModulePath(path);                                                  \
+    }                                                                                              \
+    int Group::SetHeadImgBorderImg(const wchar_t* path)                                            \
+    {                                                                                              \
+        return TTreeSetNode::SetHeadImgBorderImg(path);                                            \
+    }                                                                                              \
+    int Group::SetSpecialSetNodeImage(const wchar_t* path)                                         \
+    {                                                                                              \
+        return TTreeSetNode::SetSpecialSetNodeImage(path);                                         \
+    }                                                                                              \
+    int Group::GetChildNodeNumber()                                                                \
+    {                                                                                              \
+        return TTreeSetNode::GetChildNodeNumber();                                                 \
+    }                                                                                              \
+    int Group::HasChildNode()                                                                      \
+    {                                                                                              \
+        return TTreeSetNode::HasChildNode();                                                       \
+    }                                                                                              \
+    int Group::GetOnLineNodeNumber()                                                               \
+    {                                                                                              \
+        return TTreeSetNode::GetOnLineNodeNumber();                                                \
+    }                                                                                              \
+    int Group::AddTreeNode(Record* record)                                                         \
+    {                                                                                              \
+        return TTreeSetNode::AddTreeNode(record);                                                  \
+    }                                                                                              \
+    int Group::PushNodeFront(Record* record)                                                       \
+    {                                                                                              \
+        return TTreeSetNode::PushNodeFront(record);                                                \
+    }                                                                                              \
+    int Group::ReSetNodeRect(int left, int top, int right)                                         \
+    {                                                                                              \
+        return TTreeSetNode::ReSetNodeRect(left, top, right);                                      \
+    }                                                                                              \
+    int Group::ResetNodeRect()                                                                     \
+    {                                                                                              \
+        return TTreeSetNode::ResetNodeRect();                                                      \
+    }                                                                                              \
+    int Group::ReSetOnOrOfflineNodeInfo()                                                          \
+    {                                                                                              \
+        return TTreeSetNode::ReSetOnOrOfflineNodeInfo();                                           \
+    }                                                                                              \
+    int Group::ReSortTreeNode()                                                                    \
+    {                                                                                              \
+        return TTreeSetNode::ReSortTreeNode();                                                     \
+    }                                                                                              \
+    int Group::ChangeTreeNodeNetStatus(int id, int status)                                         \
+    {                                                                                              \
+        return TTreeSetNode::ChangeTreeNodeNetStatus(id, status);                                  \
+    }                                                                                              \
+    int Group::SetTreeNodeNetStatus(int id, int status)                                            \
+    {                                                                                              \
+        return TTreeSetNode::SetTreeNodeNetStatus(id, status);                                     \
+    }                                                                                              \
+    int Group::SetAllNodeOfflineStatus()                                                           \
+    {                                                                                              \
+        return TTreeSetNode::SetAllNodeOfflineStatus();                                            \
+    }                                                                                              \
+    int Group::UpdateNodeInfo(int id, const wchar_t* name, const wchar_t* note, int status,        \
+                              unsigned int time, int toFront)                                      \
+    {                                                                                              \
+        return TTreeSetNode::UpdateNodeInfo(id, name, note, status, time, toFront);                \
+    }                                                                                              \
+    int Group::UpdateNodeNameInfo(int id, const wchar_t* name)                                     \
+    {                                                                                              \
+        return TTreeSetNode::UpdateNodeNameInfo(id, name);                                         \
+    }                                                                                              \
+    int Group::UpdateNodePicInfo(int id, const wchar_t* path)                                      \
+    {                                                                                              \
+        return TTreeSetNode::UpdateNodePicInfo(id, path);                                          \
+    }                                                                                              \
+    int Group::StartFlashNode(int id, int start)                                                   \
+    {                                                                                              \
+        return TTreeSetNode::StartFlashNode(id, start);                                            \
+    }                                                                                              \
+    int Group::FlashNode()                                                                         \
+    {                                                                                              \
+        return TTreeSetNode::FlashNode();                                                          \
+    }                                                                                              \
+    int Group::FlashSetNode()                                                                      \
+    {                                                                                              \
+        return TTreeSetNode::FlashSetNode();                                                       \
+    }                                                                                              \
+    int Group::StopFlashNode()                                                                     \
+    {                                                                                              \
+        return TTreeSetNode::StopFlashNode();                                                      \
+    }                                                                                              \
+    int Group::StopFlashNode(int id)                                                               \
+    {                                                                                              \
+        return TTreeSetNode::StopFlashNode(id);                                                    \
+    }                                                                                              \
+    int Group::IsNodeFlash(int id)                                                                 \
+    {                                                                                              \
+        return TTreeSetNode::IsNodeFlash(id);                                                      \
+    }                                                                                              \
+    int Group::StopFlashNode(POINT& pt, int& id, wchar_t* name, char* code)                        \
+    {                                                                                              \
+        return TTreeSetNode::StopFlashNode(pt, id, name, code);                                    \
+    }                                                                                              \
+    int Group::InTreeChildNodeRect(POINT& pt)                                                      \
+    {                                                                                              \
+        return TTreeSetNode::InTreeChildNodeRect(pt);                                              \
+    }                                                                                              \
+    int Group::RemoveChildNodeStatus(BYTE flag)                                                    \
+    {                                                                                              \
+        return TTreeSetNode::RemoveChildNodeStatus(flag);                                          \
+    }                                                                                              \
+    int Group::GetNodeInfoFromPt(POINT& pt, int& id, wchar_t* name)                                \
+    {                                                                                              \
+        return TTreeSetNode::GetNodeInfoFromPt(pt, id, name);                                      \
+    }                                                                                              \
+    int Group::HitGreetFeature(POINT& pt, int& id)                                                 \
+    {                                                                                              \
+        return TTreeSetNode::HitGreetFeature(pt, id);                                              \
+    }                                                                                              \
+    int Group::IsNodeExist(int id)                                                                 \
+    {                                                                                              \
+        return TTreeSetNode::IsNodeExist(id);                                                      \
+    }                                                                                              \
+    int Group::IsNodeExist(int id, short& status)                                                  \
+    {                                                                                              \
+        return TTreeSetNode::IsNodeExist(id, status);                                              \
+    }                                                                                              \
+    int Group::GetAllChildNode(std::vector<int>& ids)                                              \
+    {                                                                                              \
+        return TTreeSetNode::GetAllChildNode(ids);                                                 \
+    }                                                                                              \
+    int Group::DeleteNode(int id)                                                                  \
+    {                                                                                              \
+        return TTreeSetNode::DeleteNode(id);                                                       \
+    }                                                                                              \
+    int Group::DeleteLastNode()                                                                    \
+    {                                                                                              \
+        return TTreeSetNode::DeleteLastNode();                                                     \
+    }                                                                                              \
+    int Group::SetChildNodeMaxNumber(int max)                                                      \
+    {                                                                                              \
+        return TTreeSetNode::SetChildNodeMaxNumber(max);                                           \
+    }                                                                                              \
+    int Group::ClearAllTreeNode()                                                                  \
+    {                                                                                              \
+        return TTreeSetNode::ClearAllTreeNode();                                                   \
+    }                                                                                              \
+    int Group::Draw(HWND host, HDC hdc, HFONT font)                                                \
+    {                                                                                              \
+        return TTreeSetNode::Draw(host, hdc, font);                                                \
+    }                                                                                              \
+    int Group::DrawNodeSet(HDC hdc, HFONT font)                                                    \
+    {                                                                                              \
+        return TTreeSetNode::DrawNodeSet(hdc, font);                                               \
+    }                                                                                              \
+    int Group::DrawNode(HWND host, HDC hdc, HFONT font)                                            \
+    {                                                                                              \
+        return TTreeSetNode::DrawNode(host, hdc, font);                                            \
+    }
+
 inline bool TreeIsOffline(int status)
 {
     return status == TREENODE_STATUS_OFFLINE || status == TREENODE_STATUS_ALLOFFLINE;
+}
+
+template <class G, class R> TreeSetNodeExtra& TTreeSetNode<G, R>::Extra()
+{
+    return TreeSetNodeExtras().Get(&Self());
 }
 
 template <class G, class R> int TTreeSetNode<G, R>::LoadResource()
@@ -86,7 +330,7 @@ template <class G, class R> const wchar_t* TTreeSetNode<G, R>::GetOriginalNodeTe
 template <class G, class R> int TTreeSetNode<G, R>::SetNodeType(int type)
 {
     if (Self().m_nNodeType != type)
-        Self().m_byRowsPlaced = 0;
+        Extra().rowsPlaced = 0;
     Self().m_nNodeType = type;
     return 0;
 }
@@ -105,7 +349,7 @@ template <class G, class R> int TTreeSetNode<G, R>::GetNodeExpand()
 template <class G, class R> int TTreeSetNode<G, R>::SetSpecialSetNode(int special)
 {
     if (Self().m_bSpecial != special)
-        Self().m_byRowsPlaced = 0;
+        Extra().rowsPlaced = 0;
     Self().m_bSpecial = special;
     return 0;
 }
@@ -265,7 +509,7 @@ template <class G, class R> int TTreeSetNode<G, R>::RowAt(const POINT& pt)
     const int n = static_cast<int>(records.size());
     if (n == 0)
         return -1;
-    if (Self().m_byRowsPlaced) {
+    if (Extra().rowsPlaced) {
         const int h = RowHeight();
         const int top = records[0]->rect.top;
         if (pt.y < top || pt.y >= top + h * n)
@@ -305,7 +549,7 @@ template <class G, class R> int TTreeSetNode<G, R>::TakeRecord(R* record, bool f
         return 0;
     }
     g.m_rect.bottom += h;
-    g.m_byRowsPlaced = 0;
+    Extra().rowsPlaced = 0;
     return 1;
 }
 
@@ -330,7 +574,7 @@ template <class G, class R> int TTreeSetNode<G, R>::ReSetNodeRect(int left, int 
         y += h;
     }
     g.m_rect = RECT{left, top, right, y};
-    g.m_byRowsPlaced = 1;
+    Extra().rowsPlaced = 1;
     return y - top;
 }
 
@@ -374,7 +618,7 @@ template <class G, class R> int TTreeSetNode<G, R>::ReSortTreeNode()
     auto& records = Self().m_records;
     std::stable_partition(records.begin(), records.end(),
                           [](const R* r) { return !TreeIsOffline(r->byStatus); });
-    Self().m_byRowsPlaced = 0;
+    Extra().rowsPlaced = 0;
     return 0;
 }
 
@@ -384,7 +628,7 @@ template <class G, class R> void TTreeSetNode<G, R>::Move(int from, int to)
     R* record = records[static_cast<size_t>(from)];
     records.erase(records.begin() + from);
     records.insert(records.begin() + to, record);
-    Self().m_byRowsPlaced = 0;
+    Extra().rowsPlaced = 0;
 }
 
 template <class G, class R> int TTreeSetNode<G, R>::ChangeTreeNodeNetStatus(int id, int status)
@@ -612,14 +856,15 @@ template <class G, class R> int TTreeSetNode<G, R>::MarkRowAt(POINT pt, BYTE fla
 {
     const int hit = RowAt(pt);
     auto& records = Self().m_records;
-    if (Self().m_byRowFlags & flag) {
+    BYTE& rowFlags = Extra().rowFlags;
+    if (rowFlags & flag) {
         for (R* record : records)
             record->byFlags &= static_cast<BYTE>(~flag);
     }
-    Self().m_byRowFlags &= static_cast<BYTE>(~flag);
+    rowFlags &= static_cast<BYTE>(~flag);
     if (hit >= 0) {
         records[static_cast<size_t>(hit)]->byFlags |= flag;
-        Self().m_byRowFlags |= flag;
+        rowFlags |= flag;
     }
     return hit;
 }
@@ -632,11 +877,12 @@ template <class G, class R> int TTreeSetNode<G, R>::SetChildNodeStatus(POINT pt,
 
 template <class G, class R> int TTreeSetNode<G, R>::RemoveChildNodeStatus(BYTE flag)
 {
-    if (!(Self().m_byRowFlags & flag))
+    BYTE& rowFlags = Extra().rowFlags;
+    if (!(rowFlags & flag))
         return 0;
     for (R* record : Self().m_records)
         record->byFlags &= static_cast<BYTE>(~flag);
-    Self().m_byRowFlags &= static_cast<BYTE>(~flag);
+    rowFlags &= static_cast<BYTE>(~flag);
     return 0;
 }
 
@@ -703,7 +949,9 @@ template <class G, class R> void TTreeSetNode<G, R>::FreeRecord(R* record)
 template <class G, class R> void TTreeSetNode<G, R>::FreePictures()
 {
     G& g = Self();
-    TreeFreeAvatarCopies(g.m_avatarCopies, nullptr);
+    if (TreeSetNodeExtra* extra = TreeSetNodeExtras().Find(&g))
+        TreeFreeAvatarCopies(extra->avatarCopies, nullptr);
+    TreeSetNodeExtras().Remove(&g);
     delete g.m_pExpandImage;
     delete g.m_pSpecialImage;
     delete g.m_pHeadBorderImage;
@@ -714,7 +962,8 @@ template <class G, class R> void TTreeSetNode<G, R>::FreePictures()
 
 template <class G, class R> void TTreeSetNode<G, R>::FreeAvatar(R* record)
 {
-    TreeFreeAvatarCopies(Self().m_avatarCopies, record->pHeadImage);
+    if (TreeSetNodeExtra* extra = TreeSetNodeExtras().Find(&Self()))
+        TreeFreeAvatarCopies(extra->avatarCopies, record->pHeadImage);
     delete record->pHeadImage;
     record->pHeadImage = nullptr;
 }
@@ -729,7 +978,7 @@ template <class G, class R> int TTreeSetNode<G, R>::DeleteNode(int id)
     records.erase(records.begin() + i);
     FreeRecord(record);
     if (i != static_cast<int>(records.size()))
-        Self().m_byRowsPlaced = 0;
+        Extra().rowsPlaced = 0;
     return Self().m_bExpand ? 1 : 0;
 }
 
@@ -769,7 +1018,7 @@ template <class G, class R> int TTreeSetNode<G, R>::ClearAllTreeNode()
     records.clear();
     Self().m_nFlashCount = 0;
     Self().m_nFlashTick = 0;
-    Self().m_byRowFlags = 0;
+    Extra().rowFlags = 0;
     return 0;
 }
 
@@ -838,7 +1087,7 @@ template <class G, class R> int TTreeSetNode<G, R>::DrawNode(HWND host, HDC hdc,
     // Only the rows that meet the clip box; while the rows sit in their slots they are
     // found by arithmetic, else each is tested.
     size_t first = 0, last = g.m_records.size();
-    if (g.m_byRowsPlaced) {
+    if (Extra().rowsPlaced) {
         const int h = RowHeight();
         const int top = g.m_records[0]->rect.top;
         const int n = static_cast<int>(last);
@@ -926,8 +1175,8 @@ template <class G, class R> void TTreeSetNode<G, R>::DrawAvatar(HDC hdc, R* reco
     const int status = record->byStatus;
     const bool offline = TreeIsOffline(status);
     // The cut copy draws without a clip region; only an overlay still needs the circle.
-    ViewDrawNatural(TreeAvatarCopy(g.m_avatarCopies, record->pHeadImage, s, shortRow, offline), hdc,
-                    box.left, box.top);
+    ViewDrawNatural(TreeAvatarCopy(Extra().avatarCopies, record->pHeadImage, s, shortRow, offline),
+                    hdc, box.left, box.top);
     if (const CxImage* overlay = offline ? nullptr : TreeStatusOverlay(g.m_modulePath, status)) {
         ViewClip clip(hdc, TreeAvatarShape(box.left, box.top, s, shortRow));
         if (shortRow)
@@ -1018,7 +1267,7 @@ template <class G, class R> int TTreeSetNode<G, R>::SetRowHeight(bool tall)
     if constexpr (G::kNested) {
         Self().m_nRowHeight = tall ? 60 : 30;
         Self().m_byTall = tall ? 1 : 0;
-        Self().m_byRowsPlaced = 0;
+        Extra().rowsPlaced = 0;
     }
     return 0;
 }

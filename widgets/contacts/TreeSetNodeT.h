@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <unordered_map>
 #include <vector>
 
 #include "AtlString.h"
@@ -11,10 +10,8 @@
 
 class CxImage;
 
-// The avatars as the rows draw them (scaled and cut to the ring's circle, in colour and grey), by
-// the picture they were made from; owned by the cache's holder, which frees them with the picture.
-struct TreeAvatarCopies;
-using TreeAvatarCache = std::unordered_map<const CxImage*, TreeAvatarCopies*>;
+// What a group keeps beside itself, outside its published layout (TreeSetNodeImpl.h).
+struct TreeSetNodeExtra;
 
 // The time stamp of a row of a special group, as the row shows it: "%02d:%02d" (hour, minute)
 // when year, month and day are today's in local time, else "%02d-%02d" (month, day).
@@ -27,7 +24,8 @@ WEXEL_API void TreeFormatTime(unsigned int time, wchar_t* text, size_t count);
 //                60 pixels, always below the header, recursive counts, no special groups;
 //   kPlusButton  the check tree's groups: a hovered header shows the plus button and the
 //                hover fill keeps a 1-pixel edge (the tree draws a frame around them).
-// The template holds no data, so each group class keeps its own member layout.
+// The template holds no data, so each group class keeps its own member layout, and it is not
+// exported: each group class declares every operation itself and hands it to the template.
 template <class Group, class Record> class TTreeSetNode {
 public:
     int LoadResource();
@@ -95,6 +93,8 @@ public:
 
 protected:
     Group& Self() { return static_cast<Group&>(*this); }
+    // The group's entry in the table beside it, made on first use.
+    TreeSetNodeExtra& Extra();
     int RowHeight();
     // Offset of the first row below the group's top: the header, or none for a special group
     // without header.

@@ -1,17 +1,21 @@
 // What a customer-service account's contact tree costs: filling it, one full paint, a hit test,
 // a mouse move and one status change, with 10,000 contacts in 50 expanded groups beside the same
 // figures with 100 contacts, measured in the same run. The last benchmark prints the ratios
-// (10,000 / 100) of the paint and the hit test, which should stay below 2.
+// (10,000 / 100) of the paint and the hit test, which should stay below 2, and the 10,000 fill
+// against a plain decode of the same 10,000 avatar files (each record's own picture must be
+// decoded when it is added), which should stay at most 1.2.
 #include <windows.h>
 
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "Container.h"
+#include "CxImage.h"
 #include "DibCanvas.h"
 #include "PngFixture.h"
 #include "TreeCtrlEx.h"
@@ -33,6 +37,12 @@ void Note(benchmark::State& state, const char* what, int contacts, double totalN
 {
     if (state.iterations() > 0)
         Figures()[{what, contacts}] = totalNs / static_cast<double>(state.iterations());
+}
+
+// The avatar file every record names.
+std::wstring AvatarPath()
+{
+    return kvtest::ProgramDir() + L"skin\\main2\\head\\1.png";
 }
 
 // A hidden host window with a root container holding one tree of kWidth x kHeight.
@@ -63,11 +73,12 @@ public:
     TreeWindow(const TreeWindow&) = delete;
     TreeWindow& operator=(const TreeWindow&) = delete;
 
-    // contacts records in kGroups expanded groups; record ids 1 to contacts, every fifth offline.
+    // contacts records in kGroups expanded groups, added one by one; record ids 1 to contacts,
+    // every fifth offline.
     void Fill(int contacts)
     {
         const std::wstring border = kvtest::ProgramDir() + L"skin\\main2\\head\\border.png";
-        const std::wstring head = kvtest::ProgramDir() + L"skin\\main2\\head\\1.png";
+        const std::wstring head = AvatarPath();
         for (int g = 0; g < kGroups; ++g) {
             CTreeSetNode* group = m_tree->CreateSetNode(g + 1, 0);
             group->SetNodeText(L"客户分组");
@@ -98,18 +109,61 @@ private:
     CTTreeCtrlEx* m_tree = nullptr;
 };
 
+// The reference of the fill: decoding the avatar files of the same records into pictures made
+// and freed the way a group makes and frees them, without any tree. It runs before the fills.
+void BM_AvatarDecode(benchmark::State& state)
+{
+    const int contacts = static_cast<int>(state.range(0));
+    const std::wstring head = AvatarPath();
+    double ns = 0;
+    bool warm = false;
+    for (auto _ : state) {
+        std::vector<CxImage*> pictures(static_cast<size_t>(contacts), nullptr);
+        LARGE_INTEGER f, a, b;
+        // The fill that follows finds the heap grown for its pictures: so does the reference.
+        if (!warm) {
+            for (CxImage*& picture : pictures) {
+                picture = new CxImage;
+                picture->Load(head.c_str(), CXIMAGE_FORMAT_PNG);
+            }
+            for (CxImage*& picture : pictures)
+                delete picture;
+            warm = true;
+        }
+        QueryPerformanceFrequency(&f);
+        QueryPerformanceCounter(&a);
+        for (CxImage*& picture : pictures) {
+            picture = new CxImage;
+            picture->Load(head.c_str(), CXIMAGE_FORMAT_PNG);
+        }
+        QueryPerformanceCounter(&b);
+        ns += (b.QuadPart - a.QuadPart) * 1e9 / f.QuadPart;
+        for (CxImage* picture : pictures)
+            delete picture;
+    }
+    Note(state, "decode", contacts, ns);
+}
+BENCHMARK(BM_AvatarDecode)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_TreeFill(benchmark::State& state)
 {
     const int contacts = static_cast<int>(state.range(0));
+    double ns = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<TreeWindow>();
         state.ResumeTiming();
+        LARGE_INTEGER f, a, b;
+        QueryPerformanceFrequency(&f);
+        QueryPerformanceCounter(&a);
         window->Fill(contacts);
+        QueryPerformanceCounter(&b);
+        ns += (b.QuadPart - a.QuadPart) * 1e9 / f.QuadPart;
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
     }
+    Note(state, "fill", contacts, ns);
     state.SetItemsProcessed(state.iterations() * contacts);
 }
 BENCHMARK(BM_TreeFill)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -197,6 +251,14 @@ void BM_TreeRatios(benchmark::State& state)
             state.counters[std::string(what) + " 10000/100"] = big / small;
     }
     state.counters["paint ms at 10000"] = Figures()[{"paint", 10000}] / 1e6;
+    const double fill = Figures()[{"fill", 10000}];
+    const double decode = Figures()[{"decode", 10000}];
+    if (Figures()[{"fill", 100}] > 0)
+        state.counters["fill 10000/100"] = fill / Figures()[{"fill", 100}];
+    if (decode > 0)
+        state.counters["fill/decode at 10000"] = fill / decode;
+    state.counters["fill ms at 10000"] = fill / 1e6;
+    state.counters["decode ms at 10000"] = decode / 1e6;
 }
 BENCHMARK(BM_TreeRatios)->Iterations(1);
 

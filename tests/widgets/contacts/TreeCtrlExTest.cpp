@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -639,6 +641,135 @@ TEST(TreeCtrlEx, ScreenshotOfAFilledTree)
     EXPECT_FALSE(treetest::IsGrey(canvas.Rgb(1 + 35, 31 + 25 + 60 + 16)));
     tree->ClearAllTreeSetNode();
     DeleteObject(font);
+}
+
+// Rows added one by one, at the end and at the front, into an expanded, a collapsed and a special
+// group, with titles and a layout after each add: after every add the tree shows and answers
+// exactly what a tree given the same rows at once and laid out once shows and answers.
+struct FillStep {
+    int setId, id, status;
+    bool front;
+};
+
+struct FilledTree {
+    TreeHost t;
+    std::map<int, sTreeNodeInfo*> records;
+
+    explicit FilledTree(const std::wstring& avatar)
+    {
+        const std::wstring border = treetest::SkinPicture(L"head\\border.png");
+        for (int setId : {1, 2, 3}) {
+            CTreeSetNode* g = t.tree->CreateSetNode(setId, setId == 3 ? 1 : 0);
+            g->SetNodeText(L"Group");
+            g->SetHeadImgBorderImg(border.c_str());
+            g->SetNodeExpand(setId == 2 ? 0 : 1);
+        }
+        t.tree->EnableFlashNode(0);
+        m_avatar = avatar;
+    }
+    void Add(const FillStep& step, bool front)
+    {
+        sTreeNodeInfo* r = Rec(step.id, step.status, L"Name", m_avatar.c_str(), L"Note");
+        records[step.id] = r;
+        if (front)
+            t.tree->PushNodeFront(step.setId, r);
+        else
+            t.tree->AddTreeNode(step.setId, r);
+    }
+    void Show()
+    {
+        t.tree->UpdateAllSetNodeText();
+        t.tree->Relayout();
+    }
+
+private:
+    std::wstring m_avatar;
+};
+
+TEST(TreeCtrlEx, RowsAddedOneByOneLandWhereAFullLayoutPutsThem)
+{
+    const std::wstring avatar =
+        treetest::SolidPicture(L"tree_fill", L"avatar.png", 48, kvtest::Rgba{200, 40, 40, 255});
+    const FillStep steps[] = {
+        {1, 101, 1, false}, {3, 301, 3, false}, {1, 102, 2, false}, {2, 201, 1, false},
+        {1, 103, 1, true},  {3, 302, 1, true},  {1, 104, 6, false}, {3, 303, 5, false},
+        {1, 105, 4, false}, {2, 202, 1, true},  {1, 106, 1, true},
+    };
+    FilledTree grown(avatar);
+    size_t greets = 0;
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(testing::Message() << "after add " << k + 1);
+        grown.Add(steps[k], steps[k].front);
+        grown.Show();
+
+        // The same rows in the order the grown tree shows them, added at the end and laid out once.
+        FilledTree whole(avatar);
+        for (int setId : {1, 2, 3}) {
+            std::vector<int> ids;
+            grown.t.tree->GetSetNodeAllChildNode(setId, ids);
+            for (int id : ids)
+                whole.Add({setId, id, grown.records[id]->byStatus, false}, false);
+        }
+        whole.Show();
+
+        // Rows of a collapsed group keep the rectangles their adds gave them until it opens.
+        for (auto& [id, r] : grown.records) {
+            if (!grown.t.tree->IsNodeExist(2, id)) {
+                EXPECT_TRUE(SameRect(r->rect, whole.records[id]->rect)) << "row " << id;
+            }
+        }
+        SIZE a = {}, b = {};
+        grown.t.tree->GetViewSize(a);
+        whole.t.tree->GetViewSize(b);
+        EXPECT_EQ(a.cy, b.cy);
+        EXPECT_EQ(grown.t.tree->GetScrollBar(1)->IsVisible(),
+                  whole.t.tree->GetScrollBar(1)->IsVisible());
+        // The scroll range, read as the furthest position either bar takes.
+        for (CTTreeCtrlEx* tree : {grown.t.tree, whole.t.tree})
+            tree->GetScrollBar(1)->SetScrollPos(1 << 20, 0);
+        EXPECT_EQ(grown.t.tree->GetScrollBar(1)->GetScrollPos(),
+                  whole.t.tree->GetScrollBar(1)->GetScrollPos());
+        for (CTTreeCtrlEx* tree : {grown.t.tree, whole.t.tree})
+            tree->GetScrollBar(1)->SetScrollPos(0, 0);
+
+        // What the host learns at every point of a column through the rows and one through the
+        // greet links: the hit tests and the presses' notifications.
+        for (int x : {100, 240}) {
+            for (int y = 20; y < 220; y += 5) {
+                POINT pt = {x, y};
+                int setA = 0, idA = 0, setB = 0, idB = 0;
+                EXPECT_EQ(grown.t.tree->RbHitTreeNode(pt, setA, idA, nullptr),
+                          whole.t.tree->RbHitTreeNode(pt, setB, idB, nullptr));
+                EXPECT_EQ(setA, setB);
+                EXPECT_EQ(idA, idB) << x << "," << y;
+                grown.t.host.Down(x, y);
+                whole.t.host.Down(x, y);
+            }
+        }
+        const auto& sentA = grown.t.host.Posted().messages();
+        const auto& sentB = whole.t.host.Posted().messages();
+        ASSERT_EQ(sentA.size(), sentB.size());
+        greets += sentA.size();
+        for (size_t i = 0; i < sentA.size(); ++i) {
+            EXPECT_EQ(sentA[i].msg, sentB[i].msg);
+            EXPECT_EQ(sentA[i].wParam, sentB[i].wParam);
+            EXPECT_EQ(sentA[i].lParam, sentB[i].lParam);
+        }
+        grown.t.host.host.Clear();
+
+        kvtest::DibCanvas pa(400, 300, 0xFFFFFFFF), pb(400, 300, 0xFFFFFFFF);
+        grown.t.host.root.Draw(pa.hdc());
+        whole.t.host.root.Draw(pb.hdc());
+        int differ = 0;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x)
+                differ += pa.Rgb(x, y) != pb.Rgb(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(differ, 0);
+        if (differ)
+            pa.Save((kvtest::ProgramDir() + L"tree-fill-grown.png").c_str());
+    }
+    EXPECT_GT(greets, 0u) << "the greet column met a link";
 }
 
 } // namespace
