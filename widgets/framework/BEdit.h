@@ -169,6 +169,13 @@ protected:
     COLORREF m_noEditTextColor;
 };
 
+// After the view and the event sink: native edit, placeholder[128], previous text[2048],
+// placeholder colour, text[2048], password character, text limit, text colour, modified, select
+// all on show, count UTF-8, custom font, password placeholder font, use custom font, highlight
+// picture and pieces, background and hover background pictures, highlight insets[4], tooltip
+// mode, text inset, text band height, line count, lines[50][260], measured, edit menu, selection
+// start and end, edit type, head and hover head pictures, special border pieces, Enter flag,
+// unfocused line colour.
 static_assert(sizeof(void*) != 4 ||
                   (sizeof(CTBEdit) ==
                    sizeof(CTView) + 4 + sizeof(CSEdit) + 256 + 2 * EDIT_TEXT_MAX + 4 +

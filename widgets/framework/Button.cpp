@@ -1,12 +1,13 @@
 #include "Button.h"
 
 #include "CxImage.h"
+#include "ViewExtra.h"
 #include "ViewPaint.h"
 
 CTButton::CTButton()
     : m_pImage(nullptr), m_pIcon(nullptr), m_uIconFormat(0), m_szText{},
       m_uTextFormat(DT_SINGLELINE | DT_VCENTER | DT_CENTER), m_textColor(0), m_bSelected(0),
-      m_bHandCursor(0), m_bDown(0), m_nPieces(0), m_pGreyIcon(nullptr)
+      m_bHandCursor(0), m_bDown(0)
 {
     m_borderColor = 0x797979;
     m_nRadius = 3;
@@ -16,22 +17,24 @@ CTButton::~CTButton()
 {
     FreePieces();
     delete m_pIcon;
-    delete m_pGreyIcon;
+    ViewExtraRemove(this);
 }
 
 void CTButton::FreePieces()
 {
     delete[] m_pImage;
     m_pImage = nullptr;
-    m_nPieces = 0;
+    ViewExtraSetPieces(this, 0);
 }
 
 int CTButton::SetImage(const wchar_t* path)
 {
     FreePieces();
-    m_pImage = CutButtonPieces(m_dwStyle, m_nRadius, path, &m_nPieces);
+    int count = 0;
+    m_pImage = CutButtonPieces(m_dwStyle, m_nRadius, path, &count);
     if (!m_pImage)
         return -1;
+    ViewExtraSetPieces(this, count);
     Repaint();
     return 0;
 }
@@ -45,7 +48,7 @@ int CTButton::SetText(const wchar_t* text)
 
 int CTButton::SetIconFile(const wchar_t* path)
 {
-    if (ButtonLoadIcon(&m_pIcon, &m_pGreyIcon, path) != 0)
+    if (ButtonLoadIcon(&m_pIcon, &ViewExtraOf(this).grey, path) != 0)
         return -1;
     m_dwStyle |= BTN_STYLE_ICON;
     return 0;
@@ -125,11 +128,12 @@ LRESULT CTButton::HandleMsg(HWND host, UINT message, WPARAM, LPARAM lParam)
 
 ButtonFace CTButton::Face()
 {
+    ViewExtra& extra = ViewExtraOf(this);
     ButtonFace face = {};
     face.pieces = m_pImage;
-    face.count = m_nPieces;
+    face.count = extra.pieces;
     face.icon = m_pIcon;
-    face.greyIcon = &m_pGreyIcon;
+    face.greyIcon = &extra.grey;
     face.text = m_szText;
     face.textFormat = m_uTextFormat;
     face.textColor = m_textColor;
@@ -148,7 +152,7 @@ ButtonFace CTButton::Face()
 
 int CTButton::Draw(HDC hdc)
 {
-    if (!IsVisible() || m_nPieces == 0)
+    if (!IsVisible() || !m_pImage)
         return 0;
     RECT rc;
     GetScrollViewRect(&rc);

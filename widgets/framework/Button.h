@@ -45,7 +45,7 @@ protected:
     ButtonFace Face();
     void FreePieces();
 
-    CxImage* m_pImage; // the pieces, m_nPieces of them
+    CxImage* m_pImage; // the pieces, 3 or 12 as cut (the count is kept in ViewExtra)
     CxImage* m_pIcon;
     UINT m_uIconFormat;
     wchar_t m_szText[256];
@@ -54,8 +54,8 @@ protected:
     int m_bSelected;
     int m_bHandCursor;
     int m_bDown;
-    int m_nPieces;        // 3 or 12 as cut; 0 without pieces
-    CxImage* m_pGreyIcon; // grey copy of the icon, made when first drawn inactive
 };
 
-static_assert(sizeof(void*) != 4 || (sizeof(CTButton) == sizeof(CTView) + 552), "CTButton layout");
+// After the view: pieces, icon, icon format, text[256], text format, text colour, selected, hand
+// cursor, down.
+static_assert(sizeof(void*) != 4 || (sizeof(CTButton) == sizeof(CTView) + 544), "CTButton layout");

@@ -5,6 +5,7 @@
 #include "Button.h"
 #include "ButtonFace.h"
 #include "CxImage.h"
+#include "ViewExtra.h"
 #include "ViewPaint.h"
 
 namespace {
@@ -30,8 +31,7 @@ void Line(HDC hdc, int x0, int y0, int x1, int y1)
 CTButtonEx::CTButtonEx()
     : m_pFrame(nullptr), m_pIcon(nullptr), m_pHeadIcon(nullptr), m_nIconFormat(0), m_szText{},
       m_uTextFormat(DT_SINGLELINE | DT_VCENTER), m_textColor(0), m_bGradualChange(1),
-      m_bMsgManage(0), m_bUnderline(0), m_szMsgText1{}, m_szMsgText2{}, m_nTextOffsetX(0),
-      m_pGreyIcon(nullptr)
+      m_bMsgManage(0), m_bUnderline(0), m_szMsgText1{}, m_szMsgText2{}, m_nTextOffsetX(0)
 {
     m_borderColor = 0x797979;
     m_nRadius = 3;
@@ -42,7 +42,7 @@ CTButtonEx::~CTButtonEx()
     delete[] m_pFrame;
     delete m_pIcon;
     delete m_pHeadIcon;
-    delete m_pGreyIcon;
+    ViewExtraRemove(this);
 }
 
 int CTButtonEx::SetImage(const wchar_t* path)
@@ -59,7 +59,7 @@ int CTButtonEx::SetImage(const wchar_t* path)
 
 int CTButtonEx::SetIconFile(const wchar_t* path)
 {
-    if (ButtonLoadIcon(&m_pIcon, &m_pGreyIcon, path) != 0)
+    if (ButtonLoadIcon(&m_pIcon, &ViewExtraOf(this).grey, path) != 0)
         return -1;
     m_dwStyle |= BTN_STYLE_ICON;
     return 0;
@@ -221,7 +221,7 @@ void CTButtonEx::DrawIcon(HDC hdc, const RECT& rc)
     const int y = (rc.top + rc.bottom - h) / 2;
     const int x = m_nIconFormat == 1 ? (rc.left + rc.right - w) / 2 : rc.right - 20;
     if (!(m_dwState & VSTATE_ACTIVE))
-        ViewDrawNatural(ViewGreyCopy(m_pIcon, &m_pGreyIcon), hdc, x, y);
+        ViewDrawNatural(ViewExtraGrey(this, m_pIcon), hdc, x, y);
     else if (m_dwState & BTNEX_STATE_BIGICON)
         ViewDrawPicture(m_pIcon, hdc, x - 2, y - 2, w + 2, h + 2);
     else

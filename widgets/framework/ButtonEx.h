@@ -53,8 +53,10 @@ protected:
     wchar_t m_szMsgText1[260];
     wchar_t m_szMsgText2[260];
     int m_nTextOffsetX;
-    CxImage* m_pGreyIcon; // grey copy of the icon, made when first drawn inactive
 };
 
-static_assert(sizeof(void*) != 4 || (sizeof(CTButtonEx) == sizeof(CTView) + 1596),
+// After the view: frame pieces, icon, head icon, icon format, text[256], text format, text colour,
+// gradual change, message-manager mode, underline, message texts 1 and 2 [260], text offset.
+
+static_assert(sizeof(void*) != 4 || (sizeof(CTButtonEx) == sizeof(CTView) + 1592),
               "CTButtonEx layout");

@@ -2,12 +2,13 @@
 
 #include "Button.h"
 #include "CxImage.h"
+#include "ViewExtra.h"
 #include "ViewPaint.h"
 
 CTButtonNum::CTButtonNum()
     : m_pImage(nullptr), m_pIcon(nullptr), m_uIconFormat(0), m_szText{},
       m_uTextFormat(DT_SINGLELINE | DT_VCENTER | DT_CENTER), m_textColor(0), m_bSelected(0),
-      m_bHandCursor(0), m_nButtonStyle(0), m_nPieces(0), m_pGreyIcon(nullptr)
+      m_bHandCursor(0), m_nButtonStyle(0)
 {
     m_borderColor = 0x797979;
     m_nRadius = 3;
@@ -17,14 +18,16 @@ CTButtonNum::~CTButtonNum()
 {
     delete[] m_pImage;
     delete m_pIcon;
-    delete m_pGreyIcon;
+    ViewExtraRemove(this);
 }
 
 int CTButtonNum::SetImage(const wchar_t* path)
 {
     delete[] m_pImage;
-    m_pImage = CutButtonPieces(m_dwStyle & ~static_cast<DWORD>(BTN_STYLE_SQUARE), m_nRadius, path,
-                               &m_nPieces);
+    int count = 0;
+    m_pImage =
+        CutButtonPieces(m_dwStyle & ~static_cast<DWORD>(BTN_STYLE_SQUARE), m_nRadius, path, &count);
+    ViewExtraSetPieces(this, count);
     if (!m_pImage)
         return -1;
     Repaint();
@@ -40,7 +43,7 @@ int CTButtonNum::SetText(const wchar_t* text)
 
 int CTButtonNum::SetIconFile(const wchar_t* path)
 {
-    if (ButtonLoadIcon(&m_pIcon, &m_pGreyIcon, path) != 0)
+    if (ButtonLoadIcon(&m_pIcon, &ViewExtraOf(this).grey, path) != 0)
         return -1;
     m_dwStyle |= BTN_STYLE_ICON;
     return 0;
@@ -107,15 +110,16 @@ LRESULT CTButtonNum::HandleMsg(HWND host, UINT message, WPARAM, LPARAM lParam)
 
 int CTButtonNum::Draw(HDC hdc)
 {
-    if (!IsVisible() || m_nPieces == 0)
+    if (!IsVisible() || !m_pImage)
         return 0;
     RECT rc;
     GetScrollViewRect(&rc);
+    ViewExtra& extra = ViewExtraOf(this);
     ButtonFace face = {};
     face.pieces = m_pImage;
-    face.count = m_nPieces;
+    face.count = extra.pieces;
     face.icon = m_pIcon;
-    face.greyIcon = &m_pGreyIcon;
+    face.greyIcon = &extra.grey;
     face.text = m_szText;
     face.textFormat = m_uTextFormat;
     face.textColor = m_textColor;

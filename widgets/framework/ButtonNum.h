@@ -38,9 +38,10 @@ protected:
     int m_bSelected;
     int m_bHandCursor;
     int m_nButtonStyle;
-    int m_nPieces;        // 3 or 12 as cut; 0 without pieces
-    CxImage* m_pGreyIcon; // grey copy of the icon, made when first drawn inactive
 };
 
-static_assert(sizeof(void*) != 4 || (sizeof(CTButtonNum) == sizeof(CTView) + 552),
+// After the view: pieces, icon, icon format, text[256], text format, text colour, selected, hand
+// cursor, button style.
+
+static_assert(sizeof(void*) != 4 || (sizeof(CTButtonNum) == sizeof(CTView) + 544),
               "CTButtonNum layout");

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <map>
 #include <new>
+#include <vector>
 
 #include "CxImage.h"
+#include "SideTable.h"
 #include "ViewPaint.h"
 
 namespace {
@@ -35,6 +38,28 @@ void FreeRecord(sCustomMenuItem* record)
     delete record;
 }
 
+// The item records each object made, by the menu that carries them; kept beside the object.
+struct MenuRecords {
+    MenuRecords() = default;
+    MenuRecords(const MenuRecords&) = delete;
+    MenuRecords& operator=(const MenuRecords&) = delete;
+    ~MenuRecords()
+    {
+        for (auto& [menu, records] : byMenu) {
+            for (sCustomMenuItem* record : records)
+                FreeRecord(record);
+        }
+    }
+
+    std::map<HMENU, std::vector<sCustomMenuItem*>> byMenu;
+};
+
+CSideTable<MenuRecords>& Records()
+{
+    static auto* table = new CSideTable<MenuRecords>;
+    return *table;
+}
+
 } // namespace
 
 CTCustomMenu::CTCustomMenu() : m_hFont(nullptr), m_nMenuStyle(0), m_nMenuWidth(0) {}
@@ -45,10 +70,7 @@ CTCustomMenu::~CTCustomMenu()
     m_menus.clear();
     for (auto& [menu, icons] : m_icons)
         delete[] icons.first;
-    for (auto& [menu, records] : m_records) {
-        for (sCustomMenuItem* record : records)
-            FreeRecord(record);
-    }
+    Records().Remove(this);
 }
 
 void CTCustomMenu::SetMenuFont(HFONT font)
@@ -112,14 +134,17 @@ void CTCustomMenu::SetMenuImage(HMENU menu, wchar_t* path, int count)
 
 void CTCustomMenu::FreeDeadRecords()
 {
-    for (auto it = m_records.begin(); it != m_records.end();) {
+    MenuRecords* own = Records().Find(this);
+    if (!own)
+        return;
+    for (auto it = own->byMenu.begin(); it != own->byMenu.end();) {
         if (::IsMenu(it->first)) {
             ++it;
             continue;
         }
         for (sCustomMenuItem* record : it->second)
             FreeRecord(record);
-        it = m_records.erase(it);
+        it = own->byMenu.erase(it);
     }
 }
 
@@ -160,7 +185,7 @@ LRESULT CTCustomMenu::OnInitMenuPopup(UINT, WPARAM wParam, LPARAM lParam, BOOL& 
             FreeRecord(record);
             continue;
         }
-        m_records[popup].push_back(record);
+        Records().Get(this).byMenu[popup].push_back(record);
     }
     return 0;
 }

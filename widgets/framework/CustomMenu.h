@@ -4,7 +4,6 @@
 
 #include <map>
 #include <utility>
-#include <vector>
 
 #include "WexelApi.h"
 
@@ -61,5 +60,7 @@ protected:
     std::map<HMENU, std::pair<int, COLORREF>> m_newFeatures;
     std::map<HMENU, int> m_menus;
     std::map<HMENU, std::pair<CxImage*, int>> m_icons;
-    std::map<HMENU, std::vector<sCustomMenuItem*>> m_records;
 };
+
+// Menu font, menu style, menu width, new features, menus, menu icons.
+static_assert(sizeof(void*) != 4 || (sizeof(CTCustomMenu) == 12 + 3 * 24), "CTCustomMenu layout");

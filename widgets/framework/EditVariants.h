@@ -72,6 +72,9 @@ protected:
     int m_bClearHover;
 };
 
+// After the edit view: the hover frame pieces.
 static_assert(sizeof(void*) != 4 || (sizeof(CTMEdit) == sizeof(CTBEdit) + 4), "CTMEdit layout");
+// After the edit view: the end caps.
 static_assert(sizeof(void*) != 4 || (sizeof(CTREdit) == sizeof(CTBEdit) + 4), "CTREdit layout");
+// After the edit view: search icon, clear picture, clear hover picture, clear-hover flag.
 static_assert(sizeof(void*) != 4 || (sizeof(CTSEdit) == sizeof(CTBEdit) + 16), "CTSEdit layout");

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "CxImage.h"
+#include "ViewExtra.h"
 #include "ViewPaint.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool CropCell(const CxImage* strip, int k, int side, CxImage* cell)
 CTImage::CTImage()
     : m_pImage(nullptr), m_pStateImage(nullptr), m_pImageOver(nullptr), m_pImageDown(nullptr),
       m_pBorderImage(nullptr), m_hCursor(nullptr), m_bHandCursor(0), m_bHoverToolTip(0),
-      m_bDealMsg(1), m_nImageStyle(0), m_pGreyImage(nullptr)
+      m_bDealMsg(1), m_nImageStyle(0)
 {
     m_dwStyle |= IMG_STYLE_CLIP;
     m_borderColor = 0x797979;
@@ -46,15 +47,14 @@ CTImage::~CTImage()
     delete m_pImageOver;
     delete m_pImageDown;
     delete m_pBorderImage;
-    delete m_pGreyImage;
+    ViewExtraRemove(this);
 }
 
 int CTImage::SetImage(const wchar_t* path)
 {
     if (!path || !path[0])
         return -1;
-    delete m_pGreyImage;
-    m_pGreyImage = nullptr;
+    ViewExtraDropGrey(this);
     const bool made = ReloadPicture(&m_pImage, path);
     Repaint();
     return made ? 0 : -1;
@@ -226,7 +226,7 @@ int CTImage::DrawPlain(HDC hdc, const RECT& rc)
     ViewClip clip(hdc, shape);
     const CxImage* picture = m_pImage;
     if (m_dwStyle & IMG_STYLE_GREY)
-        picture = ViewGreyCopy(m_pImage, &m_pGreyImage);
+        picture = ViewExtraGrey(this, m_pImage);
     ViewDrawPicture(picture, hdc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     return 0;
 }
@@ -253,7 +253,7 @@ int CTImage::DrawAvatar(HDC hdc, const RECT& rc)
         const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
         if (m_dwStyle & IMG_STYLE_GREY) {
             greyed = true;
-            ViewDrawPicture(ViewGreyCopy(m_pImage, &m_pGreyImage), hdc, L, T, cx, cy);
+            ViewDrawPicture(ViewExtraGrey(this, m_pImage), hdc, L, T, cx, cy);
         } else if (s == 2) {
             if (hasBorder)
                 ViewDrawPicture(m_pImage, hdc, L, T, W - 1, W - 1, true);
@@ -261,7 +261,7 @@ int CTImage::DrawAvatar(HDC hdc, const RECT& rc)
                 ViewDrawPicture(m_pImage, hdc, L, T, cx, cy, true);
         } else {
             greyed = stateGrey;
-            const CxImage* picture = greyed ? ViewGreyCopy(m_pImage, &m_pGreyImage) : m_pImage;
+            const CxImage* picture = greyed ? ViewExtraGrey(this, m_pImage) : m_pImage;
             if (hasBorder)
                 ViewDrawPicture(picture, hdc, L + 2, T + 2, W - 1, W - 1);
             else
@@ -308,8 +308,7 @@ int CTImage::DrawFramed(HDC hdc, const RECT& rc)
         }
         const int cx = area.right - area.left, cy = area.bottom - area.top;
         if ((m_dwStyle & IMG_STYLE_GREY) || (m_dwState & IMG_STATE_GREY)) {
-            ViewDrawPicture(ViewGreyCopy(m_pImage, &m_pGreyImage), hdc, area.left, area.top, cx, cy,
-                            true);
+            ViewDrawPicture(ViewExtraGrey(this, m_pImage), hdc, area.left, area.top, cx, cy, true);
         } else {
             ViewDrawPicture(m_pImage, hdc, area.left, area.top, cx, cy, true);
             const DWORD n = (m_dwState >> 8) & 0xFF;

@@ -63,7 +63,8 @@ protected:
     int m_bHoverToolTip;
     int m_bDealMsg;
     int m_nImageStyle;
-    CxImage* m_pGreyImage; // grey copy of the picture, made when first drawn greyed
 };
 
-static_assert(sizeof(void*) != 4 || (sizeof(CTImage) == sizeof(CTView) + 44), "CTImage layout");
+// After the view: picture, state, hover, pressed and border pictures, cursor, hand cursor, hover
+// tooltip, handles messages, image style.
+static_assert(sizeof(void*) != 4 || (sizeof(CTImage) == sizeof(CTView) + 40), "CTImage layout");

@@ -70,7 +70,7 @@ LRESULT CTPushButton::HandleMsg(HWND host, UINT message, WPARAM, LPARAM lParam)
 
 int CTPushButton::Draw(HDC hdc)
 {
-    if (!IsVisible() || m_nPieces == 0)
+    if (!IsVisible() || !m_pImage)
         return 0;
     RECT rc;
     GetScrollViewRect(&rc);

@@ -21,5 +21,6 @@ public:
     int SetCurSel(int select);
 };
 
-static_assert(sizeof(void*) != 4 || (sizeof(CTPushButton) == sizeof(CTButton)),
+// The fields of the push button and nothing more.
+static_assert(sizeof(void*) != 4 || (sizeof(CTPushButton) == sizeof(CTView) + 544),
               "CTPushButton layout");

@@ -1,6 +1,7 @@
 #include "SButton.h"
 
 #include "CxImage.h"
+#include "ViewExtra.h"
 #include "ViewPaint.h"
 
 CTSButton::CTSButton() : m_pIconSet(nullptr)
@@ -18,8 +19,7 @@ void CTSButton::DropSetIcon()
 {
     if (m_pIconSet && m_pIcon >= m_pIconSet && m_pIcon < m_pIconSet + SBTN_ICON_COUNT) {
         m_pIcon = nullptr;
-        delete m_pGreyIcon;
-        m_pGreyIcon = nullptr;
+        ViewExtraDropGrey(this);
     }
 }
 
@@ -44,8 +44,7 @@ int CTSButton::SetCurSel(int index)
     DropSetIcon();
     // An icon of its own (from SetIconFile) is replaced, so it is freed.
     delete m_pIcon;
-    delete m_pGreyIcon;
-    m_pGreyIcon = nullptr;
+    ViewExtraDropGrey(this);
     m_pIcon = &m_pIconSet[index];
     Repaint();
     return 0;

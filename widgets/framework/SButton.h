@@ -26,5 +26,6 @@ protected:
     CxImage* m_pIconSet; // SBTN_ICON_COUNT icons, NULL until SetIconFileEx
 };
 
-static_assert(sizeof(void*) != 4 || (sizeof(CTSButton) == sizeof(CTButton) + 4),
+// The fields of the push button, then the icon set.
+static_assert(sizeof(void*) != 4 || (sizeof(CTSButton) == sizeof(CTView) + 548),
               "CTSButton layout");

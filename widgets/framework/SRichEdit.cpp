@@ -7,9 +7,11 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "AtlString.h"
 #include "RichEditOle.h"
+#include "SideTable.h"
 #include "ViewDefs.h"
 
 // The system's uuid library lacks the text services interface id.
@@ -42,13 +44,70 @@ bool KeyDown(int key)
 {
     return GetKeyState(key) < 0;
 }
+
+// An embedded object's automation interface (held) and the id of its "PlayNextFrame" method
+// (DISPID_UNKNOWN when it has none), so that the name is looked up once per object.
+struct FrameMethod {
+    IDispatch* object;
+    DISPID id;
+};
+
+// The objects a window's last animation step saw; kept beside the window object.
+struct FrameMethods {
+    FrameMethods() = default;
+    FrameMethods(const FrameMethods&) = delete;
+    FrameMethods& operator=(const FrameMethods&) = delete;
+    ~FrameMethods() { Forget(); }
+
+    void Forget()
+    {
+        for (const FrameMethod& known : list)
+            known.object->Release();
+        list.clear();
+    }
+
+    std::vector<FrameMethod> list;
+};
+
+CSideTable<FrameMethods>& FrameTable()
+{
+    static auto* table = new CSideTable<FrameMethods>;
+    return *table;
+}
+
+// The id for `object` from `seen` or the cache (moved into `seen`); looked up when not cached
+// yet.
+DISPID FrameMethodOf(FrameMethods& cache, IDispatch* object, std::vector<FrameMethod>& seen)
+{
+    for (const FrameMethod& known : seen) {
+        if (known.object == object)
+            return known.id;
+    }
+    for (auto it = cache.list.begin(); it != cache.list.end(); ++it) {
+        if (it->object == object) {
+            seen.push_back(*it);
+            cache.list.erase(it);
+            return seen.back().id;
+        }
+    }
+    // The cache holds a reference, so no other object can take this address while its id is
+    // kept.
+    DISPID id = DISPID_UNKNOWN;
+    OLECHAR name[] = L"PlayNextFrame";
+    LPOLESTR names = name;
+    if (FAILED(object->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_SYSTEM_DEFAULT, &id)))
+        id = DISPID_UNKNOWN;
+    object->AddRef();
+    seen.push_back({object, id});
+    return id;
+}
 } // namespace
 
 CSRichEdit::CSRichEdit() : m_uTimer(0), m_pOleCallback(nullptr), m_bShowBorder(0) {}
 
 CSRichEdit::~CSRichEdit()
 {
-    ForgetFrameMethods();
+    FrameTable().Remove(this);
     if (m_pOleCallback)
         m_pOleCallback->Release();
     m_pOleCallback = nullptr;
@@ -82,7 +141,8 @@ LRESULT CSRichEdit::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             if (m_uTimer)
                 KillTimer(hwnd, m_uTimer);
             m_uTimer = 0;
-            ForgetFrameMethods();
+            if (FrameMethods* cache = FrameTable().Find(this))
+                cache->Forget();
             return 0;
         case WM_PAINT:
             return OnPaint(hwnd, message, wParam, lParam);
@@ -155,38 +215,6 @@ LRESULT CSRichEdit::OnRButtonDown(HWND hwnd, UINT message, WPARAM, LPARAM)
     return 0;
 }
 
-DISPID CSRichEdit::FrameMethodOf(IDispatch* object, std::vector<FrameMethod>& seen)
-{
-    for (const FrameMethod& known : seen) {
-        if (known.object == object)
-            return known.id;
-    }
-    for (auto it = m_frameMethods.begin(); it != m_frameMethods.end(); ++it) {
-        if (it->object == object) {
-            seen.push_back(*it);
-            m_frameMethods.erase(it);
-            return seen.back().id;
-        }
-    }
-    // The cache holds a reference, so no other object can take this address while its id is
-    // kept.
-    DISPID id = DISPID_UNKNOWN;
-    OLECHAR name[] = L"PlayNextFrame";
-    LPOLESTR names = name;
-    if (FAILED(object->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_SYSTEM_DEFAULT, &id)))
-        id = DISPID_UNKNOWN;
-    object->AddRef();
-    seen.push_back({object, id});
-    return id;
-}
-
-void CSRichEdit::ForgetFrameMethods()
-{
-    for (const FrameMethod& known : m_frameMethods)
-        known.object->Release();
-    m_frameMethods.clear();
-}
-
 LRESULT CSRichEdit::OnTimer(HWND hwnd, UINT, WPARAM wParam, LPARAM)
 {
     if (wParam != TIMER_RICHEDIT_FRAME)
@@ -196,10 +224,12 @@ LRESULT CSRichEdit::OnTimer(HWND hwnd, UINT, WPARAM wParam, LPARAM)
     if (!ole)
         return 0;
     const LONG count = ole->GetObjectCount();
+    FrameMethods* cache = nullptr;
     std::vector<FrameMethod> seen;
     try {
         // Reserved before any reference is taken: the loop below cannot run out of memory.
-        seen.reserve(static_cast<size_t>(count > 0 ? count : 0) + m_frameMethods.size());
+        cache = &FrameTable().Get(this);
+        seen.reserve(static_cast<size_t>(count > 0 ? count : 0) + cache->list.size());
     } catch (const std::bad_alloc&) {
         ole->Release();
         return 0;
@@ -214,7 +244,7 @@ LRESULT CSRichEdit::OnTimer(HWND hwnd, UINT, WPARAM wParam, LPARAM)
         if (SUCCEEDED(embedded.poleobj->QueryInterface(IID_IDispatch,
                                                        reinterpret_cast<void**>(&dispatch))) &&
             dispatch) {
-            const DISPID id = FrameMethodOf(dispatch, seen);
+            const DISPID id = FrameMethodOf(*cache, dispatch, seen);
             if (id != DISPID_UNKNOWN) {
                 DISPPARAMS none = {};
                 dispatch->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &none,
@@ -227,8 +257,8 @@ LRESULT CSRichEdit::OnTimer(HWND hwnd, UINT, WPARAM wParam, LPARAM)
     }
     ole->Release();
     // Objects gone from the control are let go.
-    ForgetFrameMethods();
-    m_frameMethods.swap(seen);
+    cache->Forget();
+    cache->list.swap(seen);
     if (played)
         ::InvalidateRect(hwnd, nullptr, FALSE);
     return 0;

@@ -46,25 +46,14 @@ private:
     LRESULT OnPaint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnDragAndDrop(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-    // An embedded object's automation interface (held) and the id of its "PlayNextFrame"
-    // method (DISPID_UNKNOWN when it has none), so that the name is looked up once per object.
-    struct FrameMethod {
-        IDispatch* object;
-        DISPID id;
-    };
-    // The cached id for `object`, moved into `seen`; looked up when not cached yet.
-    DISPID FrameMethodOf(IDispatch* object, std::vector<FrameMethod>& seen);
-    void ForgetFrameMethods();
-
     CCritSec m_lock;
     UINT_PTR m_uTimer;
     CRichEditOleCallbackImpl* m_pOleCallback;
     int m_bShowBorder;
-    std::vector<FrameMethod> m_frameMethods; // objects seen by the last animation step
 };
 
-static_assert(sizeof(void*) != 4 ||
-                  (sizeof(CSRichEdit) == sizeof(CBaseWindow) + 36 + sizeof(std::vector<int>)),
+// After the window: lock, animation timer, OLE callback, show border.
+static_assert(sizeof(void*) != 4 || (sizeof(CSRichEdit) == sizeof(CBaseWindow) + 36),
               "CSRichEdit layout");
 
 // An empty view that holds the rich edit window's place in a view tree.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "CxImage.h"
+#include "ViewExtra.h"
 #include "ViewPaint.h"
 
 namespace {
@@ -203,7 +204,7 @@ int CTTabPage::Draw(HDC hdc)
 
 // ---- CTTabCtrl -------------------------------------------------------------------------------
 
-CTTabCtrl::CTTabCtrl() : m_pEdges(nullptr), m_pBack(nullptr), m_nBackCount(0), m_nEdges(0)
+CTTabCtrl::CTTabCtrl() : m_pEdges(nullptr), m_pBack(nullptr), m_nBackCount(0)
 {
     m_dwStyle |= TABSTYLE_EQUALWIDTH;
 }
@@ -214,6 +215,7 @@ CTTabCtrl::~CTTabCtrl()
         delete page;
     delete[] m_pEdges;
     delete[] m_pBack;
+    ViewExtraRemove(this);
 }
 
 bool CTTabCtrl::ValidIndex(int index) const
@@ -356,18 +358,16 @@ int CTTabCtrl::SetImage(const wchar_t* path)
         return 0;
     }
     delete[] m_pEdges;
-    m_nEdges = 0;
     CxImage picture;
     TabLoadPicture(&picture, path);
     m_pEdges = ViewCutPieces(picture, rects, count);
-    if (m_pEdges)
-        m_nEdges = count;
+    ViewExtraSetPieces(this, m_pEdges ? count : 0);
     return 0;
 }
 
 CxImage* CTTabCtrl::GetImage(int index)
 {
-    return index >= 0 && index < m_nEdges ? &m_pEdges[index] : nullptr;
+    return index >= 0 && index < ViewExtraPieces(this) ? &m_pEdges[index] : nullptr;
 }
 
 int CTTabCtrl::SetBackImage(const wchar_t* path)

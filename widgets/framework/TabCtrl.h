@@ -93,10 +93,10 @@ protected:
     void DrawEdges(HDC hdc, const RECT& rc);
 
     std::vector<CTTabPage*> m_pages;
-    CxImage* m_pEdges; // m_nEdges pieces
+    CxImage* m_pEdges; // 6, 3 or 2 pieces as cut (the count is kept in ViewExtra)
     CxImage* m_pBack;  // m_nBackCount pictures
     int m_nBackCount;
-    int m_nEdges;
 };
 
-static_assert(sizeof(void*) != 4 || (sizeof(CTTabCtrl) == sizeof(CTView) + 28), "CTTabCtrl layout");
+// After the view: pages, edge pictures, background pictures, background count.
+static_assert(sizeof(void*) != 4 || (sizeof(CTTabCtrl) == sizeof(CTView) + 24), "CTTabCtrl layout");

@@ -75,7 +75,9 @@ protected:
     int m_nCurTab;
 };
 
-// The tooltip's 64-bit time field aligns the class to 8 bytes: 4 bytes of tail padding.
+// After the view: tabs, background, hover picture, pressed picture, tooltip, tooltip font, menu,
+// current tab. The tooltip's 64-bit time field aligns the class to 8 bytes: 4 bytes of tail
+// padding.
 static_assert(sizeof(void*) != 4 ||
                   (sizeof(CTTabCtrlEx) == sizeof(CTView) + 12 + 12 + sizeof(CSToolTipWindowEx) + 4 +
                                               sizeof(CTWindowMenu) + 4 + 4),

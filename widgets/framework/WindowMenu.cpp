@@ -3,6 +3,7 @@
 #include <new>
 
 #include "CxImage.h"
+#include "SideTable.h"
 #include "View.h"
 #include "ViewPaint.h"
 
@@ -30,6 +31,14 @@ int RowAt(HWND hwnd, LPARAM lParam)
     return (point.y - client.top) / kRowHeight;
 }
 
+// Whether each menu's window is being destroyed by its own Close, which the window's loss of
+// focus during the destruction would otherwise enter again.
+CSideTable<int>& Closing()
+{
+    static auto* table = new CSideTable<int>;
+    return *table;
+}
+
 RECT RowRect(const RECT& client, int row)
 {
     return {client.left, client.top + kRowHeight * row, client.right,
@@ -40,8 +49,7 @@ RECT RowRect(const RECT& client, int row)
 
 CTWindowMenu::CTWindowMenu()
     : m_hFont(nullptr), m_bkColor(0xFFFFFF), m_szItems{}, m_nCount(0), m_nHotItem(-1),
-      m_nFadeStep(1), m_flags{}, m_bTracked(0), m_pBorder(nullptr), m_nTimerId(0),
-      m_pOwner(nullptr), m_bReported(1), m_bClosing(0)
+      m_nFadeStep(1), m_flags{}, m_bTracked(0), m_pBorder(nullptr), m_nTimerId(0), m_pOwner(nullptr)
 {
 }
 
@@ -52,6 +60,7 @@ CTWindowMenu::~CTWindowMenu()
     DestroyWindow();
     delete m_pBorder;
     m_pBorder = nullptr;
+    Closing().Remove(this);
 }
 
 int CTWindowMenu::AddMenuItem(const wchar_t* text)
@@ -86,7 +95,6 @@ int CTWindowMenu::ShowWindowMenu(int show, RECT* rect, CTView* owner, UINT mask)
                   WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, nullptr, nullptr, 0))
         return 0;
     m_pOwner = owner;
-    m_bReported = 0;
     for (BYTE& flag : m_flags)
         flag = 0;
     for (int i = 0; i < 4; ++i) {
@@ -101,25 +109,25 @@ int CTWindowMenu::ShowWindowMenu(int show, RECT* rect, CTView* owner, UINT mask)
 
 void CTWindowMenu::Report(int item)
 {
-    if (m_bReported)
-        return;
-    m_bReported = 1;
-    if (m_pOwner)
-        m_pOwner->DoWithMenuEvent(item);
+    CTView* owner = m_pOwner;
+    m_pOwner = nullptr;
+    if (owner)
+        owner->DoWithMenuEvent(item);
 }
 
 void CTWindowMenu::Close(int item)
 {
     Report(item);
     // Destroying the focused window sends it WM_KILLFOCUS, which lands here again.
-    if (m_bClosing)
+    int& closing = Closing().Get(this);
+    if (closing)
         return;
-    m_bClosing = 1;
+    closing = 1;
     if (m_nTimerId && IsWindow())
         KillTimer(m_hWnd, m_nTimerId);
     m_nTimerId = 0;
     DestroyWindow();
-    m_bClosing = 0;
+    closing = 0;
 }
 
 LRESULT CTWindowMenu::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

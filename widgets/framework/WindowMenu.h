@@ -43,7 +43,7 @@ public:
     LRESULT OnLButtonUp(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
-    // Tells the owner the outcome of this opening, once.
+    // Tells the owner the outcome of this opening, once: the owner is forgotten as it is told.
     void Report(int item);
     // Reports the outcome and destroys the window.
     void Close(int item);
@@ -59,11 +59,12 @@ protected:
     int m_bTracked;
     CxImage* m_pBorder;
     UINT_PTR m_nTimerId;
+    // The view still to be told the outcome of this opening; NULL once told.
     CTView* m_pOwner;
-    int m_bReported; // this opening has told its owner
-    int m_bClosing;  // the window is being destroyed by Close
 };
 
+// After the window: font, background colour, item texts[20][260], item count, hot item, fade
+// step, item flags[20], mouse tracked, border picture, timer id, owner.
 static_assert(sizeof(void*) != 4 ||
-                  (sizeof(CTWindowMenu) == 12 + 8 + MENU_MAX_ITEMS * 520 + 12 + 20 + 24),
+                  (sizeof(CTWindowMenu) == 12 + 8 + MENU_MAX_ITEMS * 520 + 12 + 20 + 16),
               "CTWindowMenu layout");
