@@ -403,6 +403,28 @@ TEST_F(TransFileTest, BadPiecesFailTheTransfer)
     }
 }
 
+// A file server that closes in order part-way through a file fails the receiving transfer at
+// once: the sender hears 3, the user notice 2, and nothing is written under the file's name.
+TEST_F(TransFileTest, AFileServerClosingMidFileFailsTheTransfer)
+{
+    login();
+    const std::string key = "SHUTKEY0000000000001";
+    const std::string bytes = Content(1536);
+    const std::string path = TempDir() + "shut.bin";
+    DeleteFileA(path.c_str());
+    startReceiving(key, "shut.bin", 1536, Md5(bytes), path);
+    ASSERT_TRUE(fileServer.Send(FileServerPiece(5, 0, bytes.substr(0, 512))));
+    fileServer.CloseClient(false);
+    ASSERT_TRUE(files.waitFor("notify 2 0", 1000));
+    expectOnMain(State(key, 3), "closed");
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(path + ".kvpart"));
+    std::vector<FileNotice> notices = files.notices();
+    ASSERT_EQ(1u, notices.size());
+    EXPECT_EQ(2, notices[0].info.nResult);
+    EXPECT_EQ(key, notices[0].info.strKey);
+}
+
 // An offered name that leads out of the folder fails before the file-server login.
 TEST_F(TransFileTest, AnOfferedPathIsRefused)
 {
