@@ -29,9 +29,7 @@ ClientWrapper::ClientWrapper()
 
 ClientWrapper::~ClientWrapper()
 {
-    stopPing();
-    releaseConnection();
-    stopPing();
+    stopConnection();
     DeleteCriticalSection(&m_flagLock);
     NET_LOG(kClass, "ClientWrapper::~ClientWrapper()----end-------");
     NL::cleanup();
@@ -95,6 +93,15 @@ void ClientWrapper::stopPing()
         ping->join();
 }
 
+void ClientWrapper::stopConnection()
+{
+    stopPing();
+    releaseConnection();
+    // A login reply handled while the connection was being released may have started a new
+    // ping thread.
+    stopPing();
+}
+
 void ClientWrapper::login(const char* host, unsigned short port, const __tagLoginReq* request)
 {
     NET_LOG(kClass, "ClientWrapper::login()----start-------");
@@ -120,8 +127,7 @@ void ClientWrapper::login(const char* host, unsigned short port, const __tagLogi
 void ClientWrapper::relogin(const char* host, int port)
 {
     NET_LOG(kClass, "ClientWrapper::relogin()----start-------");
-    stopPing();
-    releaseConnection();
+    stopConnection();
     if (host)
         startConnection(host, port);
     else
@@ -132,11 +138,7 @@ void ClientWrapper::relogin(const char* host, int port)
 void ClientWrapper::logout()
 {
     NET_LOG(kClass, "ClientWrapper::logout()----start-------");
-    stopPing();
-    releaseConnection();
-    // A login reply handled while the connection was being released may have started a new
-    // ping thread.
-    stopPing();
+    stopConnection();
     NET_LOG(kClass, "ClientWrapper::logout()----end-------");
 }
 
@@ -187,17 +189,22 @@ void ClientWrapper::onClose()
 
 void ClientWrapper::onSocketError(int code)
 {
-    // Tested and cleared in one hold, so two failing threads report the loss once.
-    EnterCriticalSection(&m_flagLock);
-    bool wasConnected = m_connected;
-    if (wasConnected) {
-        m_connected = false;
-        m_lastError = code;
+    {
+        // A login reply handled meanwhile sees the connection either live or lost with the
+        // reconnect flag set, never in between (onLoginResp).
+        boost::lock_guard<boost::mutex> loss(m_lossLock);
+        // Tested and cleared in one hold, so two failing threads report the loss once.
+        EnterCriticalSection(&m_flagLock);
+        bool wasConnected = m_connected;
+        if (wasConnected) {
+            m_connected = false;
+            m_lastError = code;
+        }
+        LeaveCriticalSection(&m_flagLock);
+        if (!wasConnected)
+            return;
+        BaseInfo::Instance().SetRelogining(true);
     }
-    LeaveCriticalSection(&m_flagLock);
-    if (!wasConnected)
-        return;
-    BaseInfo::Instance().SetRelogining(true);
     reportNotify(NOTIFY_NET_DISCONNECTED, reinterpret_cast<const void*>(intptr_t(code)));
 }
 
@@ -209,11 +216,23 @@ void ClientWrapper::onLoginResp(int length)
         reportNetError(0, 0);
         return;
     }
+    bool relogin;
+    {
+        boost::lock_guard<boost::mutex> loss(m_lossLock);
+        // The connection was lost, and the loss reported, while this reply was on its way: it
+        // must neither take the reconnect flag that loss set nor start the keep-alive.
+        if (!isConnected()) {
+            NET_LOG(kClass, "ClientWrapper::onLoginResp() reply of a lost connection dropped");
+            return;
+        }
+        BaseInfo& base = BaseInfo::Instance();
+        relogin = base.IsRelogining();
+        if (relogin)
+            base.SetRelogining(false);
+    }
     // The old ping thread ends before its ping message is replaced.
     stopPing();
-    BaseInfo& base = BaseInfo::Instance();
-    if (base.IsRelogining()) {
-        base.SetRelogining(false);
+    if (relogin) {
         reportNotify(NOTIFY_RELOGIN_OK, nullptr);
     } else {
         {
@@ -247,7 +266,7 @@ void ClientWrapper::threadPing()
 {
     try {
         for (;;) {
-            boost::this_thread::sleep_for(boost::chrono::seconds(PING_SECONDS));
+            boost::this_thread::sleep_for(boost::chrono::milliseconds(m_pingMs));
             boost::shared_ptr<CSPingReq> ping = m_pingReq;
             if (!ping || !ping->packet)
                 continue;

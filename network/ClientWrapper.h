@@ -45,6 +45,8 @@ public:
     bool isFinished() override { return true; }
 
     void setUiCallback(IUiCallback* callback) { m_uiCallback = callback; }
+    // The keep-alive period, PING_SECONDS unless a test shortens it before the login reply.
+    void setPingPeriod(int ms) { m_pingMs = ms; }
     // The own user id of the last first-time login, 0 before.
     int getUid();
     // Frames and dispatches everything complete in the receive buffer (receive lock held).
@@ -70,6 +72,9 @@ private:
     // Stops and drops the current connection, if any.
     void releaseConnection();
     void stopPing();
+    // Stops the ping thread and the connection, and then any ping thread that a login reply
+    // started meanwhile.
+    void stopConnection();
     bool isConnected();
 
     std::string m_host;
@@ -92,6 +97,9 @@ private:
     // receive and transfer threads read while login, relogin or logout replace them, and the
     // stored login reply. Held only briefly, never while a report is made.
     boost::mutex m_connLock;
+    // Orders a loss (flag cleared, reconnect flag set) against a login reply's look at both.
+    boost::mutex m_lossLock;
+    int m_pingMs = PING_SECONDS * 1000;
 
     // Where the receive thread decodes records: the largest is far beyond a thread's stack.
     std::vector<char> m_record;

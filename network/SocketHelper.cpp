@@ -94,11 +94,13 @@ private:
 
 SocketHelper::SocketHelper(const std::string& host, int port, INetCallback* callback, int mode)
     : m_host(host), m_port(port), m_callback(callback), m_mode(mode), m_sendQueue(new MyBuffer()),
-      m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+      m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_connectReported(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
     NET_LOG(kClass, "SocketHelper::SocketHelper()");
     boost::lock_guard<boost::mutex> lock(m_stateLock);
     m_connectThread = startThread(&SocketHelper::threadConnectServer);
+    m_connectId = m_connectThread->get_id();
 }
 
 SocketHelper::~SocketHelper()
@@ -113,6 +115,8 @@ SocketHelper::~SocketHelper()
         ReleaseResouce();
     if (m_stopEvent)
         CloseHandle(m_stopEvent);
+    if (m_connectReported)
+        CloseHandle(m_connectReported);
     NET_LOG(kClass, "SocketHelper::~SocketHelper() end");
 }
 
@@ -143,9 +147,25 @@ INetCallback* SocketHelper::currentCallback()
     return m_callback;
 }
 
+bool SocketHelper::waitConnectReported()
+{
+    {
+        boost::lock_guard<boost::mutex> lock(m_stateLock);
+        if (m_connectId == boost::this_thread::get_id())
+            return true;
+    }
+    // The stop event comes first: a connection being released reports nothing more.
+    HANDLE events[2] = {m_stopEvent, m_connectReported};
+    return WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
+}
+
 void SocketHelper::reportError(int code)
 {
     if (m_errorReported.exchange(true))
+        return;
+    // A failure right after the connect (the first write or read) is told after onConnect has
+    // returned, so the owner has taken the connection in and counts this as its loss.
+    if (!waitConnectReported())
         return;
     if (INetCallback* callback = currentCallback())
         callback->onSocketError(code);
@@ -204,6 +224,7 @@ void SocketHelper::threadConnectServer()
     }
     if (INetCallback* callback = currentCallback())
         callback->onConnect(connected ? 0 : 1);
+    SetEvent(m_connectReported);
     NET_LOG(kClass, "threadConnectServer threadConnectServer --- end ---");
 }
 
@@ -229,27 +250,32 @@ void SocketHelper::recvLoop(bool picture)
     std::vector<char> area(READ_AREA + 1);
     OverlappedRead read(area.data(), READ_AREA);
     time_t lastArrival = time(nullptr);
-    // Once the peer has closed its side nothing more arrives; as with any quiet peer, only a
-    // failed write will tell.
-    bool open = true;
+    // The owner hears of bytes only once it has heard of the connection.
+    if (!waitConnectReported())
+        return;
     for (;;) {
         // The release sets m_released and the stop event before it interrupts this thread, so
         // neither the check nor the wait below needs an interruption point.
         boost::shared_ptr<NL::Socket> socket = currentSocket();
         if (!socket || m_released)
             return;
-        int got = open && !read.pending() ? read.start(socket) : -1;
+        int got = !read.pending() ? read.start(socket) : -1;
         if (got < 0) {
             HANDLE events[2] = {m_stopEvent, read.event()};
-            DWORD woke = WaitForMultipleObjects(open ? 2 : 1, events, FALSE,
-                                                picture ? PIC_CHECK_MS : INFINITE);
+            DWORD woke =
+                WaitForMultipleObjects(2, events, FALSE, picture ? PIC_CHECK_MS : INFINITE);
             if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED)
                 return;
             if (woke == WAIT_OBJECT_0 + 1)
                 got = read.finish();
         }
+        // The peer closed its side: nothing more can arrive, and an owner still waiting for
+        // bytes would wait for ever. The connection is lost as if it had been reset, with the
+        // error the next write would have met; a read cannot always tell the two apart anyway
+        // (some socket layers end a reset connection's reads as a close).
         if (got == 0)
-            open = false;
+            throw NL::Exception(NL::Exception::ERROR_READ, "Connection closed by the peer",
+                                WSAECONNRESET);
         if (got > 0) {
             lastArrival = time(nullptr);
             for (int at = 0; at < got && currentSocket() == socket && !m_released;

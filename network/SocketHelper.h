@@ -25,6 +25,10 @@ class Socket;
 // thread until bytes arrive, and both until the connection is released. An idle connection
 // costs no processor time, and a request or a reply is handled the moment it is there; a send
 // made while the send thread waits is written at once by the caller.
+//
+// The owner hears of the connection before anything else of it: bytes and failures that come
+// while onConnect(0) runs wait until it has returned. A peer that closes its side ends the
+// connection like a reset, reported as WSAECONNRESET.
 class SocketHelper : public boost::enable_shared_from_this<SocketHelper> {
 public:
     static constexpr int MODE_MAIN = 0; // main or file server
@@ -75,6 +79,9 @@ private:
     // Writes the whole send queue and empties it (send lock held).
     void writeQueue(NL::Socket& socket);
     bool ownerFinished();
+    // Waits until onConnect has returned (at once on the connect thread itself): false when the
+    // connection is released first.
+    bool waitConnectReported();
 
     // Runs a thread body; a thread that released its own connection keeps the object alive
     // until the body has returned.
@@ -99,6 +106,8 @@ private:
     bool m_senderIdle = false;             // under m_sendLock: the send thread waits for bytes
     std::exception_ptr m_sendFailure;      // under m_sendLock: a caller's failed write
     void* m_stopEvent;                     // manual-reset event, set by ReleaseResouce
+    void* m_connectReported;               // manual-reset event, set once onConnect returned
+    boost::thread::id m_connectId;         // under m_stateLock
     std::atomic<bool> m_released{false};   // set with m_stopEvent, cheaper to ask
     boost::shared_ptr<boost::thread> m_connectThread;
     boost::shared_ptr<boost::thread> m_recvThread;

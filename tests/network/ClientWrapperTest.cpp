@@ -1,6 +1,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -21,6 +22,75 @@ namespace {
 
 using namespace kvtest;
 using Clock = std::chrono::steady_clock;
+
+// A main server played by the test on a plain listening socket, one connection at a time.
+SOCKET AcceptWithin(SOCKET listener, int ms)
+{
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(listener, &set);
+    timeval tv = {ms / 1000, ms % 1000 * 1000};
+    if (select(0, &set, nullptr, nullptr, &tv) <= 0)
+        return INVALID_SOCKET;
+    return accept(listener, nullptr, nullptr);
+}
+
+// What arrives on s until n bytes are in or ms have passed (or the client closed).
+std::string ReadUpTo(SOCKET s, size_t n, int ms)
+{
+    std::string bytes;
+    auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (bytes.size() < n) {
+        auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - Clock::now());
+        if (left.count() <= 0)
+            break;
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(s, &set);
+        timeval tv = {static_cast<long>(left.count() / 1000000),
+                      static_cast<long>(left.count() % 1000000)};
+        if (select(0, &set, nullptr, nullptr, &tv) <= 0)
+            break;
+        char buffer[4096];
+        int got = recv(s, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    return bytes;
+}
+
+bool SendAll(SOCKET s, const std::string& bytes)
+{
+    return send(s, bytes.data(), static_cast<int>(bytes.size()), 0) ==
+           static_cast<int>(bytes.size());
+}
+
+void ResetAndClose(SOCKET s)
+{
+    linger off = {1, 0};
+    setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&off), sizeof off);
+    closesocket(s);
+}
+
+// A loss of any socket error.
+bool IsLoss(const std::string& text)
+{
+    return text.compare(0, 9, "notify 9 ") == 0 && text != "notify 9 0";
+}
+
+// Records every report; holds the report of each login reply for holdMs, as a busy user
+// interface may.
+class SlowLoginUi : public UiRecorder {
+public:
+    void onRecvData(int command, const void* record, int size) override
+    {
+        UiRecorder::onRecvData(command, record, size);
+        if (command == 1012)
+            Sleep(holdMs);
+    }
+    std::atomic<DWORD> holdMs{0};
+};
 
 class ClientWrapperTest : public ::testing::Test {
 protected:
@@ -64,7 +134,7 @@ protected:
     }
 
     kvtest::LoopbackPeer peer;
-    UiRecorder ui;
+    SlowLoginUi ui;
     std::unique_ptr<ClientWrapper> client;
 };
 
@@ -112,6 +182,95 @@ TEST_F(ClientWrapperTest, ResetReportsOneNotice9WithTheErrorCode)
     ui.clear();
     client->relogin("127.0.0.1", kvtest::RefusedPort());
     ASSERT_TRUE(ui.waitFor("notify 9 10054", 5000) || ui.count("notify 9 10053") == 1);
+}
+
+// A server that closes in order is lost at once, like one that resets, without a write.
+TEST_F(ClientWrapperTest, OrderlyCloseReportsNotice9AtOnce)
+{
+    loginTo(peer);
+    ui.clear();
+    peer.CloseClient(false);
+    ASSERT_TRUE(ui.waitFor("notify 9 10054", 1000));
+    EXPECT_NE(GetCurrentThreadId(), ui.reports()[0].thread);
+    EXPECT_TRUE(BaseInfo::Instance().IsRelogining());
+    EXPECT_FALSE(client->send("x", 1));
+    EXPECT_EQ(std::vector<std::string>({"notify 9 10054", "error 2 2"}), ui.texts());
+}
+
+// A server that accepts and resets at once, before it reads: whether the login's write or the
+// first read fails, and whether before or after the connection counts as connected, the loss
+// is reported once and requests are refused after it.
+TEST_F(ClientWrapperTest, ServerResettingAtOnceIsLostOnceEveryTime)
+{
+    uint16_t port = 0;
+    SOCKET listener = kvtest::ListenLoopback(4, &port);
+    LoginRecord r;
+    FillLogin(r);
+    for (int i = 0; i < 200; ++i) {
+        ui.clear();
+        BaseInfo::Instance().SetRelogining(false);
+        client->login("127.0.0.1", port, &r.req);
+        SOCKET s = AcceptWithin(listener, 5000);
+        ASSERT_NE(INVALID_SOCKET, s) << i;
+        // 0 to 2 ms after the accept, in steps of a quarter millisecond.
+        auto resetAt = Clock::now() + std::chrono::microseconds(i % 9 * 250);
+        while (Clock::now() < resetAt) {
+        }
+        ResetAndClose(s);
+        ASSERT_TRUE(ui.waitForStart("notify 9 ", 2000)) << i;
+        EXPECT_FALSE(client->send("x", 1)) << i;
+        // Every thread of the connection is joined here: no report can follow.
+        client->logout();
+        std::vector<std::string> texts = ui.texts();
+        ASSERT_EQ(2u, texts.size()) << i;
+        EXPECT_TRUE(IsLoss(texts[0])) << i << " " << texts[0];
+        EXPECT_EQ("error 2 2", texts[1]) << i;
+        EXPECT_TRUE(BaseInfo::Instance().IsRelogining()) << i;
+    }
+    closesocket(listener);
+}
+
+// relogin called while the old connection's login reply is being handled: no keep-alive of the
+// old connection reaches the new one before its own login reply.
+TEST_F(ClientWrapperTest, ReloginDuringALoginReplyLeavesNoPingRunning)
+{
+    const int pingMs = 20;
+    client->setPingPeriod(pingMs);
+    uint16_t port = 0;
+    SOCKET listener = kvtest::ListenLoopback(4, &port);
+    LoginRecord r;
+    FillLogin(r);
+    client->login("127.0.0.1", port, &r.req);
+    SOCKET current = AcceptWithin(listener, 5000);
+    ASSERT_NE(INVALID_SOCKET, current);
+    const std::string login = B(kLoginPacket);
+    ASSERT_EQ(Hex(login), Hex(ReadUpTo(current, login.size(), 5000)));
+    for (int i = 1; i <= 50; ++i) {
+        ui.holdMs = static_cast<DWORD>(i % 4);
+        ASSERT_TRUE(SendAll(current, LoginReply(i))) << i;
+        // Mostly while the reply is being reported; every fifth time without waiting for it.
+        if (i % 5 != 0) {
+            ASSERT_TRUE(ui.waitFor("recv 1012 88 uid " + std::to_string(i), 5000)) << i;
+        }
+        client->relogin(nullptr, 0);
+        SOCKET next = AcceptWithin(listener, 5000);
+        ASSERT_NE(INVALID_SOCKET, next) << i;
+        closesocket(current);
+        current = next;
+        // The login request and nothing else, for three keep-alive periods after it.
+        std::string received = ReadUpTo(current, login.size(), 5000);
+        received += ReadUpTo(current, 1, 3 * pingMs);
+        ASSERT_EQ(Hex(login), Hex(received)) << i;
+    }
+    // The new connection's own reply starts the keep-alive on it.
+    ASSERT_TRUE(SendAll(current, LoginReply(99)));
+    ASSERT_TRUE(ui.waitFor("recv 1012 88 uid 99", 5000));
+    std::string ping = ReadUpTo(current, 26, 5000);
+    EXPECT_EQ("C7 3D FB F0 00 00 00 06 00 00 04 06 00 00 C4 7C 00 00 00 00 03 00 00 00 63 7F",
+              Hex(ping.substr(0, 26)));
+    client->logout();
+    closesocket(current);
+    closesocket(listener);
 }
 
 TEST_F(ClientWrapperTest, LoginReplyIsDeliveredAndReloginReportsNotice10)

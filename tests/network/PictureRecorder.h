@@ -24,6 +24,11 @@ class PictureUi : public UiRecorder {
 public:
     void onNotify(NOTIFY_UI_TYPE type, const void* info) override
     {
+        // A loss of the main connection carries no record.
+        if (type == NOTIFY_NET_DISCONNECTED) {
+            UiRecorder::onNotify(type, info);
+            return;
+        }
         const auto* picture = static_cast<const __tagSendPicReq*>(info);
         notices.push_back(std::to_string(type) + " " + picture->szFileName + " " +
                           std::to_string(picture->nFileSize));

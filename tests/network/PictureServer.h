@@ -3,7 +3,8 @@
 // A picture server on 127.0.0.1 that the test starts itself: every connection gets its own
 // thread, which records each whole message (header and body) that arrives and answers the first
 // with what the test's answer gives for it. Connections stay open until the client closes them or
-// the server ends. Every wait is bounded.
+// the server ends, or, when the test asks, the server closes its side after the answer. Every
+// wait is bounded.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -59,6 +60,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_answer = std::move(answer);
     }
+    // Whether the server closes its side (in order) right after its answer.
+    void setCloseAfterAnswer(bool close) { m_closeAfterAnswer = close; }
     // Waits until n whole requests have arrived since the last clear.
     bool waitForRequests(size_t n, int ms)
     {
@@ -148,6 +151,8 @@ private:
                         break;
                     sent += static_cast<size_t>(n);
                 }
+                if (m_closeAfterAnswer)
+                    shutdown(s, SD_SEND);
             }
         }
         closesocket(s);
@@ -159,6 +164,7 @@ private:
     SOCKET m_listen = INVALID_SOCKET;
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_closeAfterAnswer{false};
     std::atomic<int> m_connections{0};
     std::mutex m_mutex;
     std::condition_variable m_changed;

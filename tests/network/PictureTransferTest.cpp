@@ -86,6 +86,12 @@ public:
     }
     void onNotify(NOTIFY_UI_TYPE type, const void* info) override
     {
+        // A loss of the main connection (its server ending first) carries no record.
+        if (type == NOTIFY_NET_DISCONNECTED) {
+            if (forward)
+                forward->onNotify(type, info);
+            return;
+        }
         std::string line = std::to_string(type) + " ";
         if (custom) {
             const auto* r = static_cast<const __tagUpCustPicReq*>(info);
@@ -370,6 +376,26 @@ TEST_F(PictureTransferTest, DownloadFailuresWriteNothing)
     net.onSendPicNotice(&record, 1110);
     ASSERT_TRUE(tui.waitForNotices(1, 5000));
     EXPECT_EQ(std::vector<std::string>{"5 d.png"}, tui.notices());
+}
+
+// A picture server that closes its side before its whole answer came fails the download at
+// once, not at the idle limit, and nothing is written.
+TEST_F(PictureTransferTest, ServerClosingBeforeTheWholeAnswerFailsAtOnce)
+{
+    const std::string whole = PictureAnswer(PictureBytes(1000));
+    pictures.setCloseAfterAnswer(true);
+    for (const std::string& sent : {std::string(), whole.substr(0, whole.size() / 2)}) {
+        net.logout();
+        pictures.clear();
+        tui.clearNotices();
+        answerWith(sent);
+        __tagSendPicReq record = Picture("d.png");
+        net.onSendPicNotice(&record, 1110);
+        ASSERT_TRUE(pictures.waitForRequests(1, 5000)) << sent.size();
+        ASSERT_TRUE(tui.waitForNotices(1, 1000)) << sent.size();
+        EXPECT_EQ(std::vector<std::string>{"5 d.png"}, tui.notices()) << sent.size();
+        EXPECT_FALSE(FileExists(folder + "d.png")) << sent.size();
+    }
 }
 
 TEST_F(PictureTransferTest, NamesThatAreNotPlainFileNamesAreRefused)

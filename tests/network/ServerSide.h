@@ -59,6 +59,17 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return countLocked(text);
     }
+    // Waits for a report that begins with start ("notify 9 " for a loss of any code).
+    bool waitForStart(const std::string& start, int ms)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(ms), [&] {
+            for (const Report& r : m_reports)
+                if (r.text.compare(0, start.size(), start) == 0)
+                    return true;
+            return false;
+        });
+    }
     std::vector<Report> reports()
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -2,10 +2,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +25,12 @@ using Clock = std::chrono::steady_clock;
 // Records what a connection reports, with bounded waits.
 class Recorder : public INetCallback {
 public:
-    void onConnect(int failed) override { add(failed ? "connect failed" : "connected"); }
+    void onConnect(int failed) override
+    {
+        if (onConnectHook)
+            onConnectHook();
+        add(failed ? "connect failed" : "connected");
+    }
     void onRecv(const char* data, int length) override
     {
         {
@@ -72,6 +79,7 @@ public:
         return m_chunks;
     }
 
+    std::function<void()> onConnectHook;
     std::function<void()> onRecvHook;
     std::function<void()> onErrorHook;
     std::atomic<bool> finished{false};
@@ -374,17 +382,70 @@ TEST_F(SocketHelperTest, WorkArrivingWhileTheThreadsWaitIsHandledAtOnce)
     EXPECT_LT(arrivals[arrivals.size() / 2], 20.0);
 }
 
-// A graceful close by the peer is not reported by the receiving side (only a failed write
-// tells), and the waiting receive thread still ends at once on release.
-TEST_F(SocketHelperTest, PeerCloseIsNotReportedAndReleaseStillEndsAtOnce)
+// A graceful close by the peer ends the connection like a reset, in both modes, without a
+// write: nothing more can arrive.
+TEST_F(SocketHelperTest, PeerCloseIsReportedAtOnce)
 {
-    connect();
-    peer.CloseClient(false);
-    Sleep(200);
-    EXPECT_EQ(std::vector<std::string>{"connected"}, recorder.events());
-    auto start = Clock::now();
-    helper->ReleaseResouce();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    int connections = 0;
+    for (int mode : {SocketHelper::MODE_MAIN, SocketHelper::MODE_PIC}) {
+        Recorder events;
+        helper.reset(new SocketHelper("127.0.0.1", peer.port(), &events, mode));
+        ASSERT_TRUE(events.waitEvents(1, 5000)) << mode;
+        ASSERT_TRUE(peer.WaitForConnections(++connections, 5000)) << mode;
+        peer.CloseClient(false);
+        ASSERT_TRUE(events.waitEvents(2, 1000)) << mode;
+        EXPECT_EQ((std::vector<std::string>{"connected", "error 10054"}), events.events()) << mode;
+        auto start = Clock::now();
+        helper->ReleaseResouce();
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500)) << mode;
+        helper.reset();
+    }
+}
+
+// Bytes and a failure that come while the owner is still in onConnect(0) reach it only after
+// that call has returned: a reset (the first read fails) and bytes followed by a close.
+TEST_F(SocketHelperTest, NothingIsReportedBeforeTheConnect)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool reset;
+    } cases[] = {{"reset", "", true}, {"bytes then close", "hello", false}};
+    int connections = 0;
+    for (const auto& c : cases) {
+        Recorder events;
+        std::atomic<bool> peerDone{false};
+        // The owner takes its time over the connect until the peer has acted.
+        events.onConnectHook = [&] {
+            auto until = Clock::now() + std::chrono::seconds(5);
+            while (!peerDone && Clock::now() < until)
+                Sleep(5);
+            Sleep(100);
+        };
+        std::vector<std::string> seenAtRecv;
+        events.onRecvHook = [&] {
+            if (seenAtRecv.empty())
+                seenAtRecv = events.events();
+        };
+        helper.reset(new SocketHelper("127.0.0.1", peer.port(), &events, SocketHelper::MODE_MAIN));
+        ASSERT_TRUE(peer.WaitForConnections(++connections, 5000)) << c.what;
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(peer.Send(c.bytes)) << c.what;
+        }
+        peer.CloseClient(c.reset);
+        peerDone = true;
+        ASSERT_TRUE(events.waitEvents(2, 5000)) << c.what;
+        std::vector<std::string> seen = events.events();
+        ASSERT_EQ(2u, seen.size()) << c.what;
+        EXPECT_EQ("connected", seen[0]) << c.what;
+        EXPECT_NE("connected", seen[1]) << c.what;
+        EXPECT_EQ(c.bytes, events.bytes()) << c.what;
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(std::vector<std::string>{"connected"}, seenAtRecv) << c.what;
+        }
+        helper->ReleaseResouce();
+        helper.reset();
+    }
 }
 
 } // namespace

@@ -205,6 +205,17 @@ protected:
         loginToFileServer(key, 1);
         expectOnMain(State(key, 1), name.c_str());
     }
+    // A receiving transfer of key for bytes, logged in and given its first piece; the path the
+    // file would be written to (removed first).
+    std::string receiveFirstPiece(const std::string& key, const std::string& name,
+                                  const std::string& bytes)
+    {
+        const std::string path = TempDir() + name;
+        DeleteFileA(path.c_str());
+        startReceiving(key, name, static_cast<int>(bytes.size()), Md5(bytes), path);
+        EXPECT_TRUE(fileServer.Send(FileServerPiece(5, 0, bytes.substr(0, 512))));
+        return path;
+    }
     // Offers the file at path under key; the result of reqTransFile.
     bool offerFile(const std::string& key, const char* name, int size, const std::string& md5,
                    const std::string& path)
@@ -403,6 +414,24 @@ TEST_F(TransFileTest, BadPiecesFailTheTransfer)
     }
 }
 
+// A file server that closes in order part-way through a file fails the receiving transfer at
+// once: the sender hears 3, the user notice 2, and nothing is written under the file's name.
+TEST_F(TransFileTest, AFileServerClosingMidFileFailsTheTransfer)
+{
+    login();
+    const std::string key = "SHUTKEY0000000000001";
+    const std::string path = receiveFirstPiece(key, "shut.bin", Content(1536));
+    fileServer.CloseClient(false);
+    ASSERT_TRUE(files.waitFor("notify 2 0", 1000));
+    expectOnMain(State(key, 3), "closed");
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(path + ".kvpart"));
+    std::vector<FileNotice> notices = files.notices();
+    ASSERT_EQ(1u, notices.size());
+    EXPECT_EQ(2, notices[0].info.nResult);
+    EXPECT_EQ(key, notices[0].info.strKey);
+}
+
 // An offered name that leads out of the folder fails before the file-server login.
 TEST_F(TransFileTest, AnOfferedPathIsRefused)
 {
@@ -456,11 +485,7 @@ TEST_F(TransFileTest, LogoutEndsTransfersQuietly)
 {
     login();
     const std::string key = "QUITKEY0000000000001";
-    const std::string bytes = Content(1025);
-    const std::string path = TempDir() + "quit.bin";
-    DeleteFileA(path.c_str());
-    startReceiving(key, "quit.bin", 1025, Md5(bytes), path);
-    ASSERT_TRUE(fileServer.Send(FileServerPiece(5, 0, bytes.substr(0, 512))));
+    const std::string path = receiveFirstPiece(key, "quit.bin", Content(1025));
     Sleep(50);
     net.logout();
     EXPECT_TRUE(files.notices().empty());
