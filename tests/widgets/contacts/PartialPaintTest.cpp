@@ -21,41 +21,14 @@
 
 namespace {
 
-using painttest::Click;
-using painttest::Hover;
-using painttest::Kind;
-using painttest::Leave;
-using painttest::PaintedHost;
-using painttest::Step;
-using painttest::Wheel;
+using namespace painttest;
 
-std::wstring Skin(const wchar_t* name)
+// Makes a scrolling view of type T with the skin's scroll bars.
+template <class T> T* MakeScrolling(PaintedHost& h, DWORD style, int x, int y, int cx, int cy)
 {
-    return PaintedHost::Skin(name);
-}
-
-// Makes a scrolling view of type T at (x, y, cx, cy) in the window's root with the window's
-// font and the skin's scroll bars.
-template <class T> T* Make(PaintedHost& h, DWORD style, int x, int y, int cx, int cy)
-{
-    auto* v = new T;
-    v->Create(h.root(), style | VSTYLE_SCROLL, 0, x, y, cx, cy, 7);
-    v->SetFont(h.font());
+    T* v = painttest::Make<T>(h, style | VSTYLE_SCROLL, x, y, cx, cy);
     v->SetScrollBarImage(Skin(L"scrollbar_v.png").c_str(), Skin(L"scrollbar_h.png").c_str());
     return v;
-}
-
-template <class T> Step Call(const char* what, void (*change)(T*))
-{
-    return {what, [change](PaintedHost&, CTView* v) { change(static_cast<T*>(v)); }};
-}
-
-std::vector<Step> Join(std::vector<std::vector<Step>> parts)
-{
-    std::vector<Step> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 // Hover a row, click another, scroll down and back, hover again, leave.
@@ -100,7 +73,7 @@ const std::vector<Kind>& ContactKinds()
     static const std::vector<Kind> kinds = {
         {"list box",
          [](PaintedHost& h) -> CTView* {
-             auto* l = Make<CTListBox>(h, VSTYLE_DEFAULT, 40, 60, 200, 150);
+             auto* l = MakeScrolling<CTListBox>(h, VSTYLE_DEFAULT, 40, 60, 200, 150);
              for (int i = 0; i < 20; ++i)
                  l->AddItem((L"行 row " + std::to_wstring(i)).c_str(),
                             Skin(L"contacts\\avatar.png").c_str(), i);
@@ -110,7 +83,7 @@ const std::vector<Kind>& ContactKinds()
                {Call<CTListBox>("row removed", [](CTListBox* l) { l->RemoveItem(0); })}})},
         {"conversation list",
          [](PaintedHost& h) -> CTView* {
-             auto* l = Make<CTSpecialListBox>(h, VSTYLE_DEFAULT, 40, 60, 200, 200);
+             auto* l = MakeScrolling<CTSpecialListBox>(h, VSTYLE_DEFAULT, 40, 60, 200, 200);
              l->SetListStatusImage(Skin(L"contacts\\session.png").c_str());
              l->SetMsgNumbImage(Skin(L"contacts\\unread.png").c_str());
              l->SetCloseImage(Skin(L"contacts\\close.png").c_str());
@@ -128,8 +101,8 @@ const std::vector<Kind>& ContactKinds()
                                        [](CTSpecialListBox* l) { l->MoveItemToFront(5); })}})},
         {"report list",
          [](PaintedHost& h) -> CTView* {
-             auto* l = Make<CTListViewCtrl>(h, VSTYLE_DEFAULT | TLVS_HOVERTRACK | TLVS_ODDROWS, 40,
-                                            60, 300, 200);
+             auto* l = MakeScrolling<CTListViewCtrl>(
+                 h, VSTYLE_DEFAULT | TLVS_HOVERTRACK | TLVS_ODDROWS, 40, 60, 300, 200);
              CTHeaderCtrl* header = l->GetHeaderCtrl();
              header->SetFont(h.font());
              header->ModifyStyle(0, THDS_HOVER);
@@ -150,7 +123,7 @@ const std::vector<Kind>& ContactKinds()
          Join({RowChanges(60, 40, 24), {Hover(60, 10), Leave()}})},
         {"search results",
          [](PaintedHost& h) -> CTView* {
-             auto* l = Make<CTContactList>(h, VSTYLE_DEFAULT, 40, 60, 300, 220);
+             auto* l = MakeScrolling<CTContactList>(h, VSTYLE_DEFAULT, 40, 60, 300, 220);
              for (int i = 0; i < 8; ++i)
                  l->AddItem((L"张 " + std::to_wstring(i)).c_str(), L"杭州",
                             Skin(L"contact_avatar.png").c_str(), i, 1, 1000 + i, 0);
@@ -159,7 +132,7 @@ const std::vector<Kind>& ContactKinds()
          RowChanges(60, 20, 60)},
         {"file transfers",
          [](PaintedHost& h) -> CTView* {
-             auto* l = Make<CTFileProgress>(h, VSTYLE_DEFAULT, 40, 60, 320, 220);
+             auto* l = MakeScrolling<CTFileProgress>(h, VSTYLE_DEFAULT, 40, 60, 320, 220);
              l->SetProgressImage(Skin(L"pg.png").c_str());
              for (int i = 0; i < 6; ++i) {
                  CTProgressItem* row = l->AddItem((L"文件 " + std::to_wstring(i)).c_str(), i);
@@ -178,7 +151,7 @@ const std::vector<Kind>& ContactKinds()
                                      })}})},
         {"classic tree",
          [](PaintedHost& h) -> CTView* {
-             auto* t = Make<CTTreeViewCtrl>(h, VSTYLE_DEFAULT, 40, 60, 220, 200);
+             auto* t = MakeScrolling<CTTreeViewCtrl>(h, VSTYLE_DEFAULT, 40, 60, 220, 200);
              const std::wstring icon = Skin(L"tree_node.png");
              for (int g = 0; g < 3; ++g) {
                  CTTreeViewItem* group = t->GetRootItem()->InsertItem(
@@ -192,7 +165,7 @@ const std::vector<Kind>& ContactKinds()
          Join({Click(60, 10), RowChanges(60, 30, 20)})},
         {"node-view tree",
          [](PaintedHost& h) -> CTView* {
-             auto* t = Make<CTTreeCtrl>(h, VSTYLE_DEFAULT, 40, 60, 240, 260);
+             auto* t = MakeScrolling<CTTreeCtrl>(h, VSTYLE_DEFAULT, 40, 60, 240, 260);
              t->SetBackgroundColor(0xFFFFFF);
              t->SetStateImage(Skin(L"contacts\\presence.png").c_str());
              for (int g = 0; g < 2; ++g) {
@@ -213,7 +186,7 @@ const std::vector<Kind>& ContactKinds()
          Join({Click(60, 10), RowChanges(60, 40, 50)})},
         {"grouped contact tree",
          [](PaintedHost& h) -> CTView* {
-             auto* t = Make<CTTreeCtrlEx>(h, VSTYLE_DEFAULT, 40, 60, 240, 280);
+             auto* t = MakeScrolling<CTTreeCtrlEx>(h, VSTYLE_DEFAULT, 40, 60, 240, 280);
              t->SetModulePath(kvtest::ProgramDir().c_str());
              FillGroups<CTTreeCtrlEx, sTreeNodeInfo>(t);
              return t;
@@ -221,14 +194,14 @@ const std::vector<Kind>& ContactKinds()
          Join({Click(60, 10), RowChanges(60, 40, 50)})},
         {"check tree",
          [](PaintedHost& h) -> CTView* {
-             auto* t = Make<CCheckTreeCtrl>(h, VSTYLE_DEFAULT, 40, 60, 240, 280);
+             auto* t = MakeScrolling<CCheckTreeCtrl>(h, VSTYLE_DEFAULT, 40, 60, 240, 280);
              FillGroups<CCheckTreeCtrl, sCheckTreeNodeInfo>(t);
              return t;
          },
          Join({Click(60, 10), Click(12, 10), RowChanges(60, 40, 30)})},
         {"company tree",
          [](PaintedHost& h) -> CTView* {
-             auto* t = Make<CCompanyTreeCtrl>(h, VSTYLE_DEFAULT, 40, 60, 240, 280);
+             auto* t = MakeScrolling<CCompanyTreeCtrl>(h, VSTYLE_DEFAULT, 40, 60, 240, 280);
              FillGroups<CCompanyTreeCtrl, sComapnyTreeNodeInfo>(t);
              return t;
          },

@@ -216,40 +216,7 @@ TEST(PaintBuffer, ResizedWindowIsPaintedWhole)
 
 namespace {
 
-using painttest::Click;
-using painttest::Hover;
-using painttest::Kind;
-using painttest::Leave;
-using painttest::PaintedHost;
-using painttest::Press;
-using painttest::Release;
-using painttest::Step;
-
-std::wstring Skin(const wchar_t* name)
-{
-    return PaintedHost::Skin(name);
-}
-
-// Makes a view of type T at (x, y, cx, cy) in the window's root with the window's font.
-template <class T> T* Make(PaintedHost& h, DWORD style, int x, int y, int cx, int cy)
-{
-    auto* v = new T;
-    v->Create(h.root(), style, 0, x, y, cx, cy, 7);
-    v->SetFont(h.font());
-    return v;
-}
-
-// A step that calls the view's own operation.
-template <class T> Step Call(const char* what, void (*change)(T*))
-{
-    return {what, [change](PaintedHost&, CTView* v) { change(static_cast<T*>(v)); }};
-}
-
-std::vector<Step> Join(std::vector<Step> a, const std::vector<Step>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using namespace painttest;
 
 // Every kind of view of the framework, each through the changes it shows.
 const std::vector<Kind>& FrameworkKinds()
@@ -272,13 +239,13 @@ const std::vector<Kind>& FrameworkKinds()
          Join(Click(5, 20),
               {Hover(50, 20), Press(50, 20), Release(50, 20), Hover(5, 20), Leave(),
                Call<CTTabCtrlEx>("moved", [](CTTabCtrlEx* s) { s->SetRect(50, 110, 350, 150); }),
-               Call<CTTabCtrlEx>("selected",
+               Call<CTTabCtrlEx>("reset",
                                  [](CTTabCtrlEx* s) {
-                                     s->SetCurSel(0);
+                                     s->ReSetTabCtrl();
                                      s->Repaint();
                                  }),
-               Call<CTTabCtrlEx>("reset", [](CTTabCtrlEx* s) {
-                   s->ReSetTabCtrl();
+               Call<CTTabCtrlEx>("selected", [](CTTabCtrlEx* s) {
+                   s->SetCurSel(0);
                    s->Repaint();
                })})},
         {"extended label tabs",

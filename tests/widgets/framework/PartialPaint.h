@@ -209,6 +209,40 @@ inline std::vector<Step> Click(int dx, int dy)
     return {Hover(dx, dy), Press(dx, dy), Release(dx, dy)};
 }
 
+// The picture of the shipped skin folder.
+inline std::wstring Skin(const wchar_t* name)
+{
+    return PaintedHost::Skin(name);
+}
+
+// Makes a view of type T at (x, y, cx, cy) in the window's root with the window's font.
+template <class T> T* Make(PaintedHost& h, DWORD style, int x, int y, int cx, int cy)
+{
+    auto* v = new T;
+    v->Create(h.root(), style, 0, x, y, cx, cy, 7);
+    v->SetFont(h.font());
+    return v;
+}
+
+// A step that calls the view's own operation.
+template <class T> Step Call(const char* what, void (*change)(T*))
+{
+    return {what, [change](PaintedHost&, CTView* v) { change(static_cast<T*>(v)); }};
+}
+
+// Steps one after the other.
+inline std::vector<Step> Join(const std::vector<std::vector<Step>>& parts)
+{
+    std::vector<Step> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+inline std::vector<Step> Join(const std::vector<Step>& a, const std::vector<Step>& b)
+{
+    return Join(std::vector<std::vector<Step>>{a, b});
+}
+
 // One kind of view: how it is made in the window, and the changes it is put through.
 struct Kind {
     const char* name;
