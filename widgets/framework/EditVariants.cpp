@@ -340,13 +340,20 @@ int CTSEdit::Draw(HDC hdc)
     RECT r;
     GetScrollViewRect(&r);
     const bool empty = m_szText[0] == L'\0';
+    // The pictures keep their own size, so a large one reaches past the box.
+    RECT pieces = {0, 0, 0, 0};
+    auto place = [&](const CxImage* picture, int y) {
+        ViewDrawNatural(picture, hdc, r.right - 27, y);
+        RECT box = {r.right - 27, y, r.right - 27 + static_cast<int>(picture->GetWidth()),
+                    y + static_cast<int>(picture->GetHeight())};
+        UnionRect(&pieces, &pieces, &box);
+    };
     if (m_pIcon && (!m_pClear || empty))
-        ViewDrawNatural(m_pIcon, hdc, r.right - 27,
-                        (r.top + r.bottom - static_cast<int>(m_pIcon->GetHeight())) / 2);
+        place(m_pIcon, (r.top + r.bottom - static_cast<int>(m_pIcon->GetHeight())) / 2);
     if (m_pClear && !empty) {
         const CxImage* clear = (m_bClearHover && m_pClearHover) ? m_pClearHover : m_pClear;
-        ViewDrawNatural(clear, hdc, r.right - 27,
-                        r.top + (r.bottom - r.top - static_cast<int>(m_pClear->GetHeight())) / 2);
+        place(clear, r.top + (r.bottom - r.top - static_cast<int>(m_pClear->GetHeight())) / 2);
     }
+    ViewSetDrawPieces(this, pieces);
     return 0;
 }

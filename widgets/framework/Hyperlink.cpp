@@ -124,8 +124,12 @@ int CTHyperlink::Draw(HDC hdc)
             if (made)
                 font = made;
         }
-        if (m_dwState & VSTATE_PRESSED)
+        if (m_dwState & VSTATE_PRESSED) {
+            // The pressed text reaches one pixel past the right and bottom edges; the release
+            // must repaint that too.
             OffsetRect(&rc, 1, 1);
+            ViewSetDrawMargin(this, RECT{0, 0, 1, 1});
+        }
     } else {
         color = (m_dwStyle & VSTYLE_ENABLED) ? m_normalColor : m_disableColor;
     }

@@ -285,7 +285,14 @@ void CTStaticEx::DrawTabs(HDC hdc, RECT rc)
         DrawBackground(hdc, &rc, m_bkColor);
     if (m_nTabCount == 0)
         return;
-    FillColour(hdc, {rc.left, rc.top, rc.right, rc.top + STATICEX_TAB_HEIGHT}, kTabBand);
+    // The tabs, measured from the host's left edge, and the band behind them may lie outside
+    // the label's rectangle.
+    const RECT band = {rc.left, rc.top, rc.right, rc.top + STATICEX_TAB_HEIGHT};
+    RECT pieces = band;
+    for (int i = 0; i < m_nTabCount; ++i)
+        UnionRect(&pieces, &pieces, &m_tabRect[i]);
+    ViewSetDrawPieces(this, pieces);
+    FillColour(hdc, band, kTabBand);
     for (int i = 0; i < m_nTabCount; ++i) {
         COLORREF color = kTabText;
         if (i == m_nSelTab) {
@@ -299,6 +306,9 @@ void CTStaticEx::DrawTabs(HDC hdc, RECT rc)
 void CTStaticEx::DrawTriangle(HDC hdc, const RECT& rc)
 {
     const int m = rc.left + (rc.right - rc.left) / 2;
+    // Its last row lies below the rectangle and a flat label's triangle is wider than it.
+    const int h = rc.bottom - rc.top;
+    ViewSetDrawPieces(this, RECT{m - h, rc.top, m + h, rc.bottom + 1});
     HPEN pen = CreatePen(PS_SOLID, 1, 0xFFFFFF);
     HGDIOBJ old = SelectObject(hdc, pen);
     for (int i = 0; i <= rc.bottom - rc.top; ++i) {

@@ -42,6 +42,15 @@ void Stretch(const CxImage* picture, HDC hdc, const RECT& r)
     ViewDrawPicture(picture, hdc, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+// The box of every tab: the tabs are measured from the host's left edge, not the strip's, so
+// they may lie outside the strip's rectangle.
+RECT TabsBox(const std::vector<sTabItemInfo*>& tabs)
+{
+    RECT box = {0, 0, 0, 0};
+    for (const sTabItemInfo* tab : tabs)
+        UnionRect(&box, &box, &tab->rect);
+    return box;
+}
 } // namespace
 
 CTTabCtrlEx::CTTabCtrlEx()
@@ -96,6 +105,7 @@ int CTTabCtrlEx::InsertPage(const wchar_t* text, const wchar_t* icon, const wcha
         return static_cast<int>(m_tabs.size()) - 1;
     }
     m_tabs.push_back(item);
+    ViewSetDrawPieces(this, TabsBox(m_tabs));
     if (::IsWindow(m_hWnd))
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
     return static_cast<int>(m_tabs.size()) - 1;
@@ -111,6 +121,7 @@ int CTTabCtrlEx::SetRect(int left, int top, int right, int bottom)
         tab->rect = {x, rc.top, x + tab->nWidth, rc.bottom};
         x += tab->nWidth;
     }
+    ViewSetDrawPieces(this, TabsBox(m_tabs));
     Repaint();
     return 0;
 }

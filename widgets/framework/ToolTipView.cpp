@@ -1,8 +1,12 @@
 #include "ToolTipView.h"
 
+#include "ViewPaint.h"
+
 CToolTipView::CToolTipView() : m_textColor(0x444444), m_szText{}
 {
     m_dwStyle &= ~static_cast<DWORD>(VSTYLE_BACKCOLOR);
+    // The outline's right side and the arrow's tip lie on the rectangle's right and bottom edge.
+    ViewSetDrawMargin(this, RECT{0, 0, 1, 1});
 }
 
 CToolTipView::~CToolTipView() = default;

@@ -1,8 +1,10 @@
 #include "View.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "Container.h"
+#include "SideTable.h"
 #include "ViewPaint.h"
 
 void ViewCopyText(wchar_t* dst, const wchar_t* src, size_t count)
@@ -29,8 +31,32 @@ void ForgetDeletedChild(CTView* parent, CTView* child)
 // How far a view's drawing may reach past its rectangle; a moved view invalidates that much too.
 const int kOverdraw = 5;
 
+// Where a view draws besides its rectangle: a fixed margin past its edges, and pieces it places
+// elsewhere in the host window. Few views have either, so the table is asked only while it
+// holds entries.
+struct DrawnArea {
+    RECT margin;
+    RECT pieces;
+};
+CSideTable<DrawnArea>& DrawnAreas()
+{
+    static auto* table = new CSideTable<DrawnArea>;
+    return *table;
+}
+std::atomic<int> g_drawnAreas{0};
+
+DrawnArea& DrawnAreaOf(CTView* view)
+{
+    DrawnArea* found = DrawnAreas().Find(view);
+    if (!found) {
+        found = &DrawnAreas().Get(view);
+        ++g_drawnAreas;
+    }
+    return *found;
+}
+
 // A paint that covers only part of the window leaves out the children it cannot touch. Only
-// views that keep their drawing to their rectangle can be left out: leaves, and containers,
+// views that keep their drawing to their drawn area can be left out: leaves, and containers,
 // which clip their children to their area. A plain view that holds children may have them
 // anywhere.
 bool OutsidePaint(CTView* child, HDC hdc, const RECT& clip)
@@ -38,7 +64,7 @@ bool OutsidePaint(CTView* child, HDC hdc, const RECT& clip)
     if (child->GetChildItemCount() > 0 && !(child->GetType() & VIEW_TYPE_CONTAINER))
         return false;
     RECT area, meet;
-    child->GetScrollViewRect(&area);
+    ViewDrawnArea(child, &area);
     InflateRect(&area, kOverdraw, kOverdraw);
     return !IntersectRect(&meet, &area, &clip) || !RectVisible(hdc, &area);
 }
@@ -53,7 +79,46 @@ CTView::CTView()
 {
 }
 
-CTView::~CTView() = default;
+CTView::~CTView()
+{
+    if (g_drawnAreas > 0 && DrawnAreas().Find(this)) {
+        DrawnAreas().Remove(this);
+        --g_drawnAreas;
+    }
+}
+
+void ViewSetDrawMargin(CTView* view, const RECT& margin)
+{
+    DrawnAreaOf(view).margin = margin;
+}
+
+void ViewSetDrawPieces(CTView* view, const RECT& pieces)
+{
+    RECT& kept = DrawnAreaOf(view).pieces;
+    if (EqualRect(&kept, &pieces))
+        return;
+    HWND host = view->GetHWnd();
+    if (::IsWindow(host)) {
+        ::InvalidateRect(host, &kept, FALSE);
+        ::InvalidateRect(host, &pieces, FALSE);
+    }
+    kept = pieces;
+}
+
+void ViewDrawnArea(CTView* view, RECT* area)
+{
+    view->GetScrollViewRect(area);
+    if (g_drawnAreas == 0)
+        return;
+    if (const DrawnArea* drawn = DrawnAreas().Find(view)) {
+        area->left -= drawn->margin.left;
+        area->top -= drawn->margin.top;
+        area->right += drawn->margin.right;
+        area->bottom += drawn->margin.bottom;
+        if (!IsRectEmpty(&drawn->pieces))
+            UnionRect(area, area, &drawn->pieces);
+    }
+}
 
 LRESULT CTView::HandleMsg(HWND, UINT, WPARAM, LPARAM)
 {
@@ -251,7 +316,7 @@ int CTView::Repaint()
 {
     if (::IsWindow(m_hWnd)) {
         RECT rect;
-        GetScrollViewRect(&rect);
+        ViewDrawnArea(this, &rect);
         ::InvalidateRect(m_hWnd, &rect, FALSE);
     }
     return 0;

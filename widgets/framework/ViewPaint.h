@@ -65,6 +65,17 @@ private:
     HGDIOBJ m_old;
 };
 
+// Where a view's drawing reaches besides its scrolled rectangle, so that a partial paint draws
+// it whenever its pixels are touched and its repaint covers all of them. A view that draws a
+// fixed number of pixels past its edges sets that margin (left, top, right, bottom) once; a view
+// that places pieces elsewhere in the host window records their bounding box, in host client
+// coordinates, whenever it places or draws them (a box that changed is invalidated, old and new).
+// Both stay beside the view until it is destroyed.
+void ViewSetDrawMargin(CTView* view, const RECT& margin);
+void ViewSetDrawPieces(CTView* view, const RECT& pieces);
+// The scrolled rectangle grown by the margin and united with the pieces.
+void ViewDrawnArea(CTView* view, RECT* area);
+
 // Mouse messages carry signed 16-bit coordinates.
 POINT ViewPointFromLParam(LPARAM lParam);
 // WM_NCHITTEST: 1 when the screen point in lParam, mapped to the host's client area, lies in
