@@ -113,6 +113,10 @@ bool ParseMember(const std::string& exported, ExportedMember* member)
         return false;
     member->cls = text.substr(0, scope);
     member->name = text.substr(scope + 2, open - scope - 2);
+    // A returned std::string tags the name with its library ABI: GetValue[abi:cxx11].
+    size_t tag = member->name.find("[abi:");
+    if (tag != std::string::npos)
+        member->name.resize(tag);
     member->params = CountParams(text.substr(open + 1, close - open - 1));
     return true;
 }
@@ -147,11 +151,15 @@ std::vector<std::string> MissingMembers(HMODULE module, const MemberRow* rows, s
             continue;
         std::string line = std::string(row.name) + "/" +
                            (row.params < 0 ? std::string("*") : std::to_string(row.params));
+        // The same operation offered under another class that names this one, such as a base
+        // template instantiated for it.
         std::vector<std::string> elsewhere;
         for (const ExportedMember& m : members) {
+            if (m.name != row.name || m.cls == cls || m.cls.find(cls) == std::string::npos ||
+                (row.params >= 0 && m.params != row.params))
+                continue;
             std::string where = m.cls + "/" + std::to_string(m.params);
-            if (m.name == row.name &&
-                std::find(elsewhere.begin(), elsewhere.end(), where) == elsewhere.end())
+            if (std::find(elsewhere.begin(), elsewhere.end(), where) == elsewhere.end())
                 elsewhere.push_back(where);
         }
         for (size_t k = 0; k < elsewhere.size(); ++k)

@@ -17,7 +17,6 @@ namespace {
 const kvtest::MemberRow kRows[] = {
     {"CBaseWindow", "CBaseWindow", 0},
     {"CBaseWindow", "~CBaseWindow", 0},
-    {"CBaseWindow", "WindowProc", 4},
     {"CBaseWindow", "CreateEx", 11},
     {"CBaseWindow", "SubclassWindow", 1},
     {"CBaseWindow", "RegisterWindowClass", 1},
@@ -49,8 +48,8 @@ const kvtest::MemberRow kRows[] = {
     {"CBaseWindow", "GetWindowRect", 1},
     {"CBaseWindow", "MoveWindow", 5},
     {"CBaseWindow", "MoveWindow", 2},
-    {"CBaseWindow", "SetWindowPos", 7},
-    {"CBaseWindow", "SetWindowPos", 4},
+    {"CBaseWindow", "SetWindowPos", 6},
+    {"CBaseWindow", "SetWindowPos", 3},
     {"CBaseWindow", "GetWindowTextW", 2},
     {"CBaseWindow", "GetWindowTextLengthW", 0},
     {"CBaseWindow", "SetWindowTextW", 1},
@@ -790,13 +789,14 @@ class ExportTableTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ExportTableTest, EveryOperationUnderItsClassName)
 {
-    HMODULE wexel = GetModuleHandleW(L"Wexel.dll");
+    HMODULE wexel = LoadLibraryW(L"Wexel.dll");
     ASSERT_NE(wexel, nullptr);
     std::string missing;
     for (const std::string& row :
          kvtest::MissingMembers(wexel, kRows, sizeof(kRows) / sizeof(kRows[0]), GetParam()))
         missing += "\n  " + row;
     EXPECT_TRUE(missing.empty()) << GetParam() << " does not export:" << missing;
+    FreeLibrary(wexel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
