@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -169,6 +171,17 @@ std::vector<std::string> MissingMembers(HMODULE module, const MemberRow* rows, s
         missing.push_back(line);
     }
     return missing;
+}
+
+void ExpectExportedUnderOwnName(const MemberRow* rows, size_t count, const std::string& cls)
+{
+    HMODULE wexel = LoadLibraryW(L"Wexel.dll");
+    ASSERT_NE(wexel, nullptr);
+    std::string missing;
+    for (const std::string& row : MissingMembers(wexel, rows, count, cls))
+        missing += "\n  " + row;
+    EXPECT_TRUE(missing.empty()) << cls << " does not export:" << missing;
+    FreeLibrary(wexel);
 }
 
 } // namespace kvtest

@@ -38,4 +38,7 @@ std::vector<std::string> ClassesOf(const MemberRow* rows, size_t count);
 std::vector<std::string> MissingMembers(HMODULE module, const MemberRow* rows, size_t count,
                                         const std::string& cls);
 
+// Every row of the class is exported by Wexel.dll under the class's own name.
+void ExpectExportedUnderOwnName(const MemberRow* rows, size_t count, const std::string& cls);
+
 } // namespace kvtest

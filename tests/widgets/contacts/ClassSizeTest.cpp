@@ -27,125 +27,86 @@
 
 namespace published {
 
-struct CCheckTreeCtrl;
-struct CCompanyTreeCtrl;
+// The group fields are written in three runs, since the check tree's group inserts its plus
+// image after the expand image. As members they lay out exactly as the fields written out
+// one by one: each run ends on a pointer, so none of them has padding at its end.
+struct GroupHead {
+    wchar_t title[260];
+    wchar_t originalText[260];
+    CxImage* expandImage;
+};
+
+template <class Record> struct GroupBody {
+    CxImage* specialImage;
+    CxImage* headBorderImage;
+    RECT rect;
+    COLORREF textColor;
+    COLORREF backColor;
+    COLORREF selectColor;
+    COLORREF noteColor;
+    int expanded;
+    BYTE headerFlags;
+    int flashCount;
+    int flashTick;
+    int special;
+    std::list<Record*> records;
+    int nodeType;
+    CxImage* stateImage;
+    ::CString modulePath;
+};
+
+// What the nested groups of the check and company trees add at the end.
+template <class Tree> struct Nesting {
+    int ownId;
+    int level;
+    int parentId;
+    BYTE visible;
+    int rowHeight;
+    BYTE tall;
+    Tree* owner;
+};
 
 struct CTreeSetNode {
-    wchar_t title[260];
-    wchar_t originalText[260];
-    CxImage* expandImage;
-    CxImage* specialImage;
-    CxImage* headBorderImage;
-    RECT rect;
-    COLORREF textColor;
-    COLORREF backColor;
-    COLORREF selectColor;
-    COLORREF noteColor;
-    int expanded;
-    BYTE headerFlags;
-    int flashCount;
-    int flashTick;
-    int special;
-    std::list<sTreeNodeInfo*> records;
-    int nodeType;
-    CxImage* stateImage;
-    ::CString modulePath;
+    GroupHead head;
+    GroupBody<sTreeNodeInfo> body;
 };
 
-// The group fields again, with the plus image after the expand image and the nesting fields
-// at the end.
 struct CCheckTreeSetNode {
-    wchar_t title[260];
-    wchar_t originalText[260];
-    CxImage* expandImage;
+    GroupHead head;
     CxImage* plusImage;
-    CxImage* specialImage;
-    CxImage* headBorderImage;
-    RECT rect;
-    COLORREF textColor;
-    COLORREF backColor;
-    COLORREF selectColor;
-    COLORREF noteColor;
-    int expanded;
-    BYTE headerFlags;
-    int flashCount;
-    int flashTick;
-    int special;
-    std::list<sCheckTreeNodeInfo*> records;
-    int nodeType;
-    CxImage* stateImage;
-    ::CString modulePath;
-    int ownId;
-    int level;
-    int parentId;
-    BYTE visible;
-    int rowHeight;
-    BYTE tall;
-    CCheckTreeCtrl* owner;
+    GroupBody<sCheckTreeNodeInfo> body;
+    Nesting<::CCheckTreeCtrl> nesting;
 };
 
-// The group fields followed by the nesting fields, without the plus image.
 struct CCompanyTreeSetNode {
-    wchar_t title[260];
-    wchar_t originalText[260];
-    CxImage* expandImage;
-    CxImage* specialImage;
-    CxImage* headBorderImage;
-    RECT rect;
-    COLORREF textColor;
-    COLORREF backColor;
-    COLORREF selectColor;
-    COLORREF noteColor;
-    int expanded;
-    BYTE headerFlags;
-    int flashCount;
-    int flashTick;
-    int special;
-    std::list<sComapnyTreeNodeInfo*> records;
-    int nodeType;
-    CxImage* stateImage;
+    GroupHead head;
+    GroupBody<sComapnyTreeNodeInfo> body;
+    Nesting<::CCompanyTreeCtrl> nesting;
+};
+
+// What every grouped tree adds to the scroll view; it ends on a pointer as well.
+template <class Group> struct GroupedTree {
+    std::vector<std::pair<int, Group*>> groups;
+    UINT_PTR flashTimer;
+    UINT_PTR slideTimer;
+    RECT savedRect;
+    BYTE slideMode;
+    WORD slideStep;
+    int treeType;
     ::CString modulePath;
-    int ownId;
-    int level;
-    int parentId;
-    BYTE visible;
-    int rowHeight;
-    BYTE tall;
-    CCompanyTreeCtrl* owner;
 };
 
 struct CTTreeCtrlEx : CTScrollView {
-    std::vector<std::pair<int, ::CTreeSetNode*>> groups;
-    UINT_PTR flashTimer;
-    UINT_PTR slideTimer;
-    RECT savedRect;
-    BYTE slideMode;
-    WORD slideStep;
-    int treeType;
-    ::CString modulePath;
+    GroupedTree<::CTreeSetNode> tree;
 };
 
 struct CCheckTreeCtrl : CTScrollView {
-    std::vector<std::pair<int, ::CCheckTreeSetNode*>> groups;
-    UINT_PTR flashTimer;
-    UINT_PTR slideTimer;
-    RECT savedRect;
-    BYTE slideMode;
-    WORD slideStep;
-    int treeType;
-    ::CString modulePath;
+    GroupedTree<::CCheckTreeSetNode> tree;
     HWND parentWindow;
 };
 
 struct CCompanyTreeCtrl : CTScrollView {
-    std::vector<std::pair<int, ::CCompanyTreeSetNode*>> groups;
-    UINT_PTR flashTimer;
-    UINT_PTR slideTimer;
-    RECT savedRect;
-    BYTE slideMode;
-    WORD slideStep;
-    int treeType;
-    ::CString modulePath;
+    GroupedTree<::CCompanyTreeSetNode> tree;
     HWND parentWindow;
     int currentId;
     int currentRowTop;

@@ -702,14 +702,7 @@ class ExportTableTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ExportTableTest, EveryOperationUnderItsClassName)
 {
-    HMODULE wexel = LoadLibraryW(L"Wexel.dll");
-    ASSERT_NE(wexel, nullptr);
-    std::string missing;
-    for (const std::string& row :
-         kvtest::MissingMembers(wexel, kRows, sizeof(kRows) / sizeof(kRows[0]), GetParam()))
-        missing += "\n  " + row;
-    EXPECT_TRUE(missing.empty()) << GetParam() << " does not export:" << missing;
-    FreeLibrary(wexel);
+    kvtest::ExpectExportedUnderOwnName(kRows, sizeof(kRows) / sizeof(kRows[0]), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

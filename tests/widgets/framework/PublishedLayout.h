@@ -251,17 +251,8 @@ struct CTButtonEx : CTView {
     int textOffset;
 };
 
-struct CTButtonNum : CTView {
-    CxImage* pieces;
-    CxImage* icon;
-    UINT iconFormat;
-    wchar_t text[256];
-    UINT textFormat;
-    COLORREF textColor;
-    int selected;
-    int handCursor;
-    int buttonStyle;
-};
+// The members of CTButton, with a button style int in the place of the down flag.
+struct CTButtonNum : CTButton {};
 
 struct CTPushButton : CTButton {};
 
