@@ -361,3 +361,8 @@ int CBaseWindow::ReleaseDC(HDC hdc)
     ::ReleaseDC(m_hWnd, hdc);
     return 0;
 }
+
+CBaseWindow::operator void*()
+{
+    return m_hWnd;
+}

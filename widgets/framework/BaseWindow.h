@@ -72,7 +72,8 @@ public:
     BOOL InvalidateRect(const RECT* rect, int erase);
     HDC GetDC();
     int ReleaseDC(HDC hdc);
-    operator void*() { return m_hWnd; }
+    // Defined in the library so that callers linking by name find it exported.
+    operator void*();
 
 protected:
     WNDPROC m_pfnPrevWndProc;
