@@ -190,6 +190,8 @@ private:
     int m_bLineColor;
 };
 
+// Row height, selection, four pictures, close pair, selected and hover colours, hover colour on,
+// right menu on, menu, tooltip, tooltip on, alternate lines.
 static_assert(sizeof(void*) != 4 || sizeof(CTListBox) == sizeof(CTScrollView) + 4 * 11 +
                                                              sizeof(CTWindowMenu) +
                                                              sizeof(CSToolTipWindowEx) + 4 + 4,

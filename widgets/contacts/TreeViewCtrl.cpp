@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <deque>
 #include <new>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "BaseWindow.h"
 #include "OwnedRow.h"
+#include "SideTable.h"
 #include "ViewPaint.h"
 
 namespace {
@@ -26,19 +30,38 @@ int TextExtent(HDC hdc, const wchar_t* text)
     LPtoDP(hdc, &extent, 1);
     return extent.x;
 }
+
+// What a tree keeps beside itself so that a layout does not measure every shown text again.
+struct TreeMeasures {
+    // Text widths of the items in `font`, measured once per text.
+    HFONT font = nullptr;
+    std::unordered_map<const CTTreeViewItem*, int> widths;
+    // Content size of the last walk, valid while `sized` and while every item the walk reached
+    // with children is expanded or collapsed as it was then (`parents`).
+    bool sized = false;
+    SIZE size = {0, 0};
+    std::vector<std::pair<CTTreeViewItem*, bool>> parents;
+};
+
+CSideTable<TreeMeasures>& Measures()
+{
+    static auto* table = new CSideTable<TreeMeasures>;
+    return *table;
+}
 } // namespace
 
 // ---- CTTreeViewItem ----
 
 CTTreeViewItem::CTTreeViewItem(CTTreeViewCtrl* owner, CTTreeViewItem* parent)
-    : m_pOwner(owner), m_pParent(parent), m_nIndex(1), m_itemData(0), m_szText{}, m_nLevel(0),
-      m_nTextWidth(-1), m_hMeasuredFont(nullptr)
+    : m_pOwner(owner), m_pParent(parent), m_nIndex(1), m_itemData(0), m_szText{}, m_nLevel(0)
 {
 }
 
 CTTreeViewItem::~CTTreeViewItem()
 {
     RemoveAllChildItem();
+    if (TreeMeasures* measures = m_pOwner ? Measures().Find(m_pOwner) : nullptr)
+        measures->widths.erase(this);
 }
 
 CTTreeViewItem* CTTreeViewItem::InsertItem(const wchar_t* text, const wchar_t* icon,
@@ -57,8 +80,10 @@ CTTreeViewItem* CTTreeViewItem::InsertItem(const wchar_t* text, const wchar_t* i
     item->SetImage(icon, selectedIcon);
     item->SetLevel(m_nLevel + 1);
     item->SetIndex(static_cast<int>(m_items.size()) - 1);
-    if (m_pOwner)
+    if (m_pOwner) {
+        m_pOwner->ForgetMeasures(false);
         m_pOwner->Relayout();
+    }
     return item;
 }
 
@@ -80,6 +105,8 @@ int CTTreeViewItem::RemoveChildItem(CTTreeViewItem* item)
     if (it != m_items.end()) {
         m_items.erase(it);
         item->ForgetSelectionBelow();
+        if (m_pOwner)
+            m_pOwner->ForgetMeasures(true);
         delete item;
     }
     if (m_pOwner)
@@ -91,6 +118,8 @@ int CTTreeViewItem::RemoveAllChildItem()
 {
     std::vector<CTTreeViewItem*> items;
     items.swap(m_items);
+    if (m_pOwner && !items.empty())
+        m_pOwner->ForgetMeasures(true);
     for (CTTreeViewItem* item : items) {
         item->ForgetSelectionBelow();
         delete item;
@@ -118,7 +147,10 @@ int CTTreeViewItem::IsLeaf()
 int CTTreeViewItem::SetText(const wchar_t* text)
 {
     ViewCopyText(m_szText, text, 512);
-    m_nTextWidth = -1;
+    if (TreeMeasures* measures = m_pOwner ? Measures().Find(m_pOwner) : nullptr) {
+        measures->widths.erase(this);
+        m_pOwner->ForgetMeasures(false);
+    }
     return 0;
 }
 
@@ -178,15 +210,6 @@ bool CTTreeViewItem::IsLastChild()
 {
     // Indexes are never renumbered, so after a removal the last sibling may not count as last.
     return m_pParent && m_pParent->GetChildItemCount() == m_nIndex + 1;
-}
-
-int CTTreeViewItem::TextWidth(HDC hdc, HFONT font)
-{
-    if (m_nTextWidth < 0 || m_hMeasuredFont != font) {
-        m_nTextWidth = TextExtent(hdc, m_szText);
-        m_hMeasuredFont = font;
-    }
-    return m_nTextWidth;
 }
 
 int CTTreeViewItem::GetScrollViewRect(RECT* rect)
@@ -303,6 +326,18 @@ CTTreeViewCtrl::~CTTreeViewCtrl()
     m_pHScrollBar = nullptr;
     m_pSelected = nullptr;
     m_root.RemoveAllChildItem();
+    Measures().Remove(this);
+}
+
+void CTTreeViewCtrl::ForgetMeasures(bool removed)
+{
+    TreeMeasures* measures = Measures().Find(this);
+    if (!measures)
+        return;
+    measures->sized = false;
+    // Removed items may be among the remembered parents: never look at them again.
+    if (removed)
+        measures->parents.clear();
 }
 
 int CTTreeViewCtrl::Create(CTView* parent, DWORD style, DWORD extra, int x, int y, int cx, int cy,
@@ -384,25 +419,60 @@ int CTTreeViewCtrl::Relayout()
 
 int CTTreeViewCtrl::GetViewSize(SIZE& size)
 {
-    const bool hosted = ::IsWindow(m_hWnd) != 0;
-    HDC hdc = GetDC(hosted ? m_hWnd : nullptr);
-    if (!hdc)
-        return 0;
-    HGDIOBJ oldFont = m_hFont ? SelectObject(hdc, m_hFont) : nullptr;
-    std::deque<CTTreeViewItem*> queue = {&m_root};
-    while (!queue.empty()) {
-        CTTreeViewItem* item = queue.front();
-        queue.pop_front();
-        const int height = item->GetHeight();
-        const int width = item->m_nLevel * kIndent + height + item->TextWidth(hdc, m_hFont);
-        size.cx = std::max<LONG>(size.cx, width);
-        size.cy += height;
-        if (item->IsExpanded())
-            queue.insert(queue.end(), item->m_items.begin(), item->m_items.end());
+    TreeMeasures& measures = Measures().Get(this);
+    if (measures.font != m_hFont) {
+        measures.widths.clear();
+        measures.font = m_hFont;
+        measures.sized = false;
     }
-    if (oldFont)
-        SelectObject(hdc, oldFont);
-    ReleaseDC(hosted ? m_hWnd : nullptr, hdc);
+    if (measures.sized) {
+        for (const auto& [item, expanded] : measures.parents) {
+            if (item->IsExpanded() != expanded) {
+                measures.sized = false;
+                break;
+            }
+        }
+    }
+    if (!measures.sized) {
+        // Breadth-first through the children of expanded items, the root included.
+        const bool hosted = ::IsWindow(m_hWnd) != 0;
+        HDC hdc = nullptr;
+        HGDIOBJ oldFont = nullptr;
+        SIZE walked = {0, 0};
+        measures.parents.clear();
+        std::deque<CTTreeViewItem*> queue = {&m_root};
+        while (!queue.empty()) {
+            CTTreeViewItem* item = queue.front();
+            queue.pop_front();
+            auto known = measures.widths.find(item);
+            if (known == measures.widths.end()) {
+                if (!hdc) {
+                    hdc = GetDC(hosted ? m_hWnd : nullptr);
+                    if (!hdc)
+                        return 0;
+                    oldFont = m_hFont ? SelectObject(hdc, m_hFont) : nullptr;
+                }
+                known = measures.widths.emplace(item, TextExtent(hdc, item->m_szText)).first;
+            }
+            const int height = item->GetHeight();
+            walked.cx =
+                std::max<LONG>(walked.cx, item->m_nLevel * kIndent + height + known->second);
+            walked.cy += height;
+            if (!item->m_items.empty())
+                measures.parents.emplace_back(item, item->IsExpanded());
+            if (item->IsExpanded())
+                queue.insert(queue.end(), item->m_items.begin(), item->m_items.end());
+        }
+        if (hdc) {
+            if (oldFont)
+                SelectObject(hdc, oldFont);
+            ReleaseDC(hosted ? m_hWnd : nullptr, hdc);
+        }
+        measures.size = walked;
+        measures.sized = true;
+    }
+    size.cx = std::max(size.cx, measures.size.cx);
+    size.cy += measures.size.cy;
     return 0;
 }
 
