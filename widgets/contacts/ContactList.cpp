@@ -271,7 +271,10 @@ int CTContactList::AddItem(const wchar_t* name, const wchar_t* text, const wchar
     auto* row = new (std::nothrow) CTContactItem(this);
     if (!row)
         return -1;
-    row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, 0);
+    {
+        RowJoin joining(this);
+        row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, 0);
+    }
     row->SetText(text);
     if (avatar)
         row->SetImage(avatar, colour);
@@ -282,7 +285,7 @@ int CTContactList::AddItem(const wchar_t* name, const wchar_t* text, const wchar
     row->SetFidName(nullptr);
     row->SetFont(m_hFont);
     const int count = GetChildItemCount();
-    Relayout();
+    StackAfterAppend(this, m_nItemHeight);
     return count - 1;
 }
 
@@ -320,6 +323,8 @@ int CTContactList::GetViewSize(SIZE& size)
 
 int CTContactList::Relayout()
 {
+    if (RowJoin::Joining(this))
+        return 0;
     if (m_pVScrollBar) {
         CTScrollView::Relayout();
         StackRows(this, m_nItemHeight);

@@ -322,11 +322,14 @@ CTProgressItem* CTFileProgress::AddItem(const wchar_t* name, long value)
     if (!row)
         return nullptr;
     const int count = GetChildItemCount();
-    row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, static_cast<WORD>(count));
+    {
+        RowJoin joining(this);
+        row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, static_cast<WORD>(count));
+    }
     row->CTView::SetParam(value);
     row->SetFont(m_hFont);
     row->SetFileNameShow(name);
-    Relayout();
+    StackAfterAppend(this, m_nItemHeight);
     return row;
 }
 
@@ -392,6 +395,8 @@ int CTFileProgress::GetViewSize(SIZE& size)
 
 int CTFileProgress::Relayout()
 {
+    if (RowJoin::Joining(this))
+        return 0;
     CTScrollView::Relayout();
     if (m_pVScrollBar)
         StackRows(this, m_nItemHeight);

@@ -524,7 +524,18 @@ int CTListViewCtrl::SetItem(const _TLVITEM* item)
     _TLVITEM& cell = m_items[static_cast<size_t>(item->iItem)][item->iSubItem];
     FreeCell(cell);
     cell = fresh;
-    Repaint();
+    // Only the row's band shows the change, and only where the list shows rows.
+    if (::IsWindow(m_hWnd)) {
+        RECT shown, band = RowBand(item->iItem);
+        // A cell's picture is 18 high, which a low row does not hold.
+        const int pictureTop = (band.top + band.bottom - 16) / 2;
+        band.top = std::min<LONG>(band.top, pictureTop);
+        band.bottom = std::max<LONG>(band.bottom, pictureTop + 18);
+        GetScrollViewRect(&shown);
+        shown.top += HeaderHeight();
+        if (IntersectRect(&band, &band, &shown))
+            ::InvalidateRect(m_hWnd, &band, FALSE);
+    }
     return 0;
 }
 

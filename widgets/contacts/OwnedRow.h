@@ -36,6 +36,32 @@ bool ListFirstSteps(CTScrollView* list, HWND host, UINT message, WPARAM wParam, 
 // Gives each child row of the list a band of rowHeight, from the list's top moved up by the
 // vertical bar's position, narrowed by the bar's 10 pixels while it shows.
 void StackRows(CTView* list, int rowHeight);
+// The band a list that stacks its rows gives the first one: the list's rectangle one row high,
+// moved up by the vertical bar's position and narrowed by `barStrip` while that bar shows (with
+// `scrollStyle`, the bar counts only in a list with VSTYLE_SCROLL). StackRows starts from it.
+RECT StackFirstRow(CTView* list, int rowHeight, int barStrip = 10, bool scrollStyle = false);
+// After a row was appended to a list that stacks its child rows from `first` (the first row's
+// band) and the list's bars were laid out: places the new row and returns true when every
+// other row stays where it is; false when the whole list needs a layout (a bar came or went,
+// or the row above is not where stacking puts it).
+bool StackAppendedRow(CTView* list, const RECT& first, int rowHeight, bool barChanged);
+// The layout of a list of stacked rows after one was appended, with what a full layout would
+// give: the bars, then the new row alone unless the others move too.
+void StackAfterAppend(CTScrollView* list, int rowHeight);
+
+// Held while a row joins a list through CTView::Create, which lays the whole list out: the
+// list's layout then waits for the one after the add (Joining).
+class RowJoin {
+public:
+    explicit RowJoin(CTView* list);
+    ~RowJoin();
+    RowJoin(const RowJoin&) = delete;
+    RowJoin& operator=(const RowJoin&) = delete;
+    static bool Joining(CTView* list);
+
+private:
+    CTView* m_list;
+};
 // The item data of the list's child row at index: -1 / 0 for an index outside the rows.
 int SetRowData(CTView* list, int index, LPARAM value);
 LPARAM GetRowData(CTView* list, int index);

@@ -31,7 +31,8 @@ int TextExtent(HDC hdc, const wchar_t* text)
     return extent.x;
 }
 
-// What a tree keeps beside itself so that a layout does not measure every shown text again.
+// What a tree keeps beside itself so that adding an item neither lays out nor measures every
+// shown item again.
 struct TreeMeasures {
     // Text widths of the items in `font`, measured once per text.
     HFONT font = nullptr;
@@ -41,12 +42,71 @@ struct TreeMeasures {
     bool sized = false;
     SIZE size = {0, 0};
     std::vector<std::pair<CTTreeViewItem*, bool>> parents;
+    // Every reached item sits where the layout from `start` put it; set by a layout of the
+    // whole tree, cleared by a walk outside one.
+    bool placed = false;
+    bool laying = false;
+    RECT start = {0, 0, 0, 0};
+
+    bool ParentsAsWalked() const
+    {
+        for (const auto& [item, expanded] : parents) {
+            if (((item->GetState() & TVISTATE_EXPANDED) != 0) != expanded)
+                return false;
+        }
+        return true;
+    }
 };
 
 CSideTable<TreeMeasures>& Measures()
 {
     static auto* table = new CSideTable<TreeMeasures>;
     return *table;
+}
+
+// A DC of the host window (the screen without one) with a font selected, got on first use.
+class MeasureDC {
+public:
+    MeasureDC(HWND host, HFONT font) : m_host(::IsWindow(host) ? host : nullptr), m_font(font) {}
+    ~MeasureDC()
+    {
+        if (!m_hdc)
+            return;
+        if (m_old)
+            SelectObject(m_hdc, m_old);
+        ReleaseDC(m_host, m_hdc);
+    }
+    MeasureDC(const MeasureDC&) = delete;
+    MeasureDC& operator=(const MeasureDC&) = delete;
+
+    HDC Get()
+    {
+        if (!m_hdc) {
+            m_hdc = GetDC(m_host);
+            if (m_hdc && m_font)
+                m_old = SelectObject(m_hdc, m_font);
+        }
+        return m_hdc;
+    }
+
+private:
+    HWND m_host;
+    HFONT m_font;
+    HDC m_hdc = nullptr;
+    HGDIOBJ m_old = nullptr;
+};
+
+// Level indent, height and text width of an item, the text measured once; -1 without a DC.
+int ItemWidth(TreeMeasures& measures, CTTreeViewItem* item, MeasureDC& dc)
+{
+    auto known = measures.widths.find(item);
+    if (known == measures.widths.end()) {
+        HDC hdc = dc.Get();
+        if (!hdc)
+            return -1;
+        known = measures.widths.emplace(item, TextExtent(hdc, item->GetText())).first;
+    }
+    return item->GetLevel() * kIndent + item->GetHeight() + known->second;
 }
 } // namespace
 
@@ -80,10 +140,8 @@ CTTreeViewItem* CTTreeViewItem::InsertItem(const wchar_t* text, const wchar_t* i
     item->SetImage(icon, selectedIcon);
     item->SetLevel(m_nLevel + 1);
     item->SetIndex(static_cast<int>(m_items.size()) - 1);
-    if (m_pOwner) {
-        m_pOwner->ForgetMeasures(false);
-        m_pOwner->Relayout();
-    }
+    if (m_pOwner)
+        m_pOwner->ItemAdded(item);
     return item;
 }
 
@@ -335,9 +393,12 @@ void CTTreeViewCtrl::ForgetMeasures(bool removed)
     if (!measures)
         return;
     measures->sized = false;
-    // Removed items may be among the remembered parents: never look at them again.
-    if (removed)
+    // Removed items may be among the remembered parents: never look at them again; the items
+    // left keep their places until the next layout.
+    if (removed) {
         measures->parents.clear();
+        measures->placed = false;
+    }
 }
 
 int CTTreeViewCtrl::Create(CTView* parent, DWORD style, DWORD extra, int x, int y, int cx, int cy,
@@ -406,13 +467,25 @@ RECT CTTreeViewCtrl::Scrolled()
     return r;
 }
 
-int CTTreeViewCtrl::Relayout()
+RECT CTTreeViewCtrl::StartRect()
 {
     RECT r = {m_rect.left, m_rect.top, m_rect.right, m_rect.top + m_nItemHeight};
     OffsetRect(&r, -ScrollBarPos(m_pHScrollBar), -ScrollBarPos(m_pVScrollBar));
     r.right = m_rect.right;
+    return r;
+}
+
+int CTTreeViewCtrl::Relayout()
+{
+    RECT r = StartRect();
+    const RECT start = r;
     m_root.Relayout(&r);
+    TreeMeasures& measures = Measures().Get(this);
+    measures.laying = true;
     CTScrollView::Relayout();
+    measures.laying = false;
+    measures.placed = measures.sized && measures.ParentsAsWalked();
+    measures.start = start;
     Repaint();
     return 0;
 }
@@ -425,48 +498,28 @@ int CTTreeViewCtrl::GetViewSize(SIZE& size)
         measures.font = m_hFont;
         measures.sized = false;
     }
-    if (measures.sized) {
-        for (const auto& [item, expanded] : measures.parents) {
-            if (item->IsExpanded() != expanded) {
-                measures.sized = false;
-                break;
-            }
-        }
-    }
-    if (!measures.sized) {
+    if (!measures.sized || !measures.ParentsAsWalked()) {
         // Breadth-first through the children of expanded items, the root included.
-        const bool hosted = ::IsWindow(m_hWnd) != 0;
-        HDC hdc = nullptr;
-        HGDIOBJ oldFont = nullptr;
+        MeasureDC dc(m_hWnd, m_hFont);
         SIZE walked = {0, 0};
+        measures.sized = false;
         measures.parents.clear();
+        // Items reached now may not sit where the last layout put them.
+        if (!measures.laying)
+            measures.placed = false;
         std::deque<CTTreeViewItem*> queue = {&m_root};
         while (!queue.empty()) {
             CTTreeViewItem* item = queue.front();
             queue.pop_front();
-            auto known = measures.widths.find(item);
-            if (known == measures.widths.end()) {
-                if (!hdc) {
-                    hdc = GetDC(hosted ? m_hWnd : nullptr);
-                    if (!hdc)
-                        return 0;
-                    oldFont = m_hFont ? SelectObject(hdc, m_hFont) : nullptr;
-                }
-                known = measures.widths.emplace(item, TextExtent(hdc, item->m_szText)).first;
-            }
-            const int height = item->GetHeight();
-            walked.cx =
-                std::max<LONG>(walked.cx, item->m_nLevel * kIndent + height + known->second);
-            walked.cy += height;
+            const int width = ItemWidth(measures, item, dc);
+            if (width < 0)
+                return 0;
+            walked.cx = std::max<LONG>(walked.cx, width);
+            walked.cy += item->GetHeight();
             if (!item->m_items.empty())
                 measures.parents.emplace_back(item, item->IsExpanded());
             if (item->IsExpanded())
                 queue.insert(queue.end(), item->m_items.begin(), item->m_items.end());
-        }
-        if (hdc) {
-            if (oldFont)
-                SelectObject(hdc, oldFont);
-            ReleaseDC(hosted ? m_hWnd : nullptr, hdc);
         }
         measures.size = walked;
         measures.sized = true;
@@ -474,6 +527,83 @@ int CTTreeViewCtrl::GetViewSize(SIZE& size)
     size.cx = std::max(size.cx, measures.size.cx);
     size.cy += measures.size.cy;
     return 0;
+}
+
+void CTTreeViewCtrl::ItemAdded(CTTreeViewItem* item)
+{
+    TreeMeasures& measures = Measures().Get(this);
+    const RECT start = StartRect();
+    if (!measures.placed || !measures.sized || measures.font != m_hFont ||
+        !EqualRect(&measures.start, &start) || !measures.ParentsAsWalked()) {
+        Relayout();
+        return;
+    }
+    CTTreeViewItem* parent = item->m_pParent;
+    for (CTTreeViewItem* a = parent->m_pParent; a; a = a->m_pParent) {
+        // Under a collapsed ancestor nothing shown changes.
+        if (!a->IsExpanded())
+            return;
+    }
+    if (parent->m_items.size() == 1)
+        measures.parents.emplace_back(parent, parent->IsExpanded());
+    if (!parent->IsExpanded()) {
+        // Only the parent's glyph may change: a leaf became a closed box.
+        InvalidateItems(parent, parent);
+        return;
+    }
+    // Only an item that comes last of all shown items leaves the others where they are.
+    for (CTTreeViewItem* a = item; a->m_pParent; a = a->m_pParent) {
+        if (a->m_pParent->m_items.back() != a) {
+            Relayout();
+            return;
+        }
+    }
+    // It goes right below the last shown item before it.
+    CTTreeViewItem* above = parent == &m_root ? nullptr : parent;
+    if (parent->m_items.size() > 1) {
+        above = parent->m_items[parent->m_items.size() - 2];
+        while (above->IsExpanded() && !above->m_items.empty())
+            above = above->m_items.back();
+    }
+    RECT place = start;
+    if (above)
+        OffsetRect(&place, 0, above->m_rect.bottom - start.top);
+    item->SetRect(&place);
+    MeasureDC dc(m_hWnd, m_hFont);
+    const int width = ItemWidth(measures, item, dc);
+    if (width < 0) {
+        Relayout();
+        return;
+    }
+    measures.size.cx = std::max<LONG>(measures.size.cx, width);
+    measures.size.cy += item->GetHeight();
+    const bool vertical = m_pVScrollBar && m_pVScrollBar->IsVisible();
+    const bool horizontal = m_pHScrollBar && m_pHScrollBar->IsVisible();
+    measures.laying = true;
+    CTScrollView::Relayout();
+    measures.laying = false;
+    // A bar that comes or goes changes the clip of every item.
+    if (vertical != (m_pVScrollBar && m_pVScrollBar->IsVisible()) ||
+        horizontal != (m_pHScrollBar && m_pHScrollBar->IsVisible()))
+        Repaint();
+    else
+        InvalidateItems(parent == &m_root ? nullptr : parent, item);
+}
+
+void CTTreeViewCtrl::InvalidateItems(CTTreeViewItem* from, CTTreeViewItem* to)
+{
+    if (!::IsWindow(m_hWnd))
+        return;
+    // Glyphs and ancestor lines of every item between the two may change.
+    RECT band = Scrolled(), first, last;
+    to->GetScrollViewRect(&last);
+    if (from) {
+        from->GetScrollViewRect(&first);
+        band.top = std::max(band.top, first.top);
+    }
+    band.bottom = std::min(band.bottom, last.bottom);
+    if (band.top < band.bottom)
+        ::InvalidateRect(m_hWnd, &band, FALSE);
 }
 
 int CTTreeViewCtrl::Draw(HDC hdc)

@@ -142,6 +142,13 @@ private:
     // Forgets the content size and what it was measured from (items were removed or a text
     // changed).
     void ForgetMeasures(bool removed);
+    // Where a layout puts the first shown item with the bars as they are.
+    RECT StartRect();
+    // Places a new item and what it moves, and updates the bars and the content size, as a
+    // layout of the whole tree would.
+    void ItemAdded(CTTreeViewItem* item);
+    // Invalidates the band from an item's top (the tree's top for NULL) to another's bottom.
+    void InvalidateItems(CTTreeViewItem* from, CTTreeViewItem* to);
 
     CTTreeViewItem m_root;
     CxImage m_glyphs[TVGLYPH_COUNT];
