@@ -62,7 +62,7 @@ int CTContactItem::SetRect(const RECT* rect)
     CTView::SetRect(rect);
     const RECT r = *rect;
     // Measured in the font the name link draws with.
-    const SIZE text = RowTextSize(m_hWnd, m_name.GetFont(), m_name.GetText());
+    const SIZE text = RowTextSize(m_name.GetFont(), m_name.GetText());
     const int left = r.left + (r.bottom - r.top) + 5;
     const RECT name = {left, r.top + 3, left + text.cx, r.top + 3 + text.cy};
     m_name.SetRect(&name);
@@ -272,18 +272,19 @@ int CTContactList::AddItem(const wchar_t* name, const wchar_t* text, const wchar
     if (!row)
         return -1;
     {
-        RowJoin joining(this);
+        RowJoin joining(this, m_nItemHeight);
+        joining.SetRow(row);
         row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, 0);
+        row->SetText(text);
+        if (avatar)
+            row->SetImage(avatar, colour);
+        row->SetFid(fid);
+        row->SetAuth(auth);
+        row->SetParam(param);
+        row->SetName(name);
+        row->SetFidName(nullptr);
+        row->SetFont(m_hFont);
     }
-    row->SetText(text);
-    if (avatar)
-        row->SetImage(avatar, colour);
-    row->SetFid(fid);
-    row->SetAuth(auth);
-    row->SetParam(param);
-    row->SetName(name);
-    row->SetFidName(nullptr);
-    row->SetFont(m_hFont);
     const int count = GetChildItemCount();
     StackAfterAppend(this, m_nItemHeight);
     return count - 1;

@@ -86,9 +86,9 @@ int CTProgressItem::SetRect(const RECT* rect)
         return 0;
     CTView::SetRect(rect);
     const RECT r = *rect;
-    const SIZE accept = RowTextSize(m_hWnd, m_hFont, kAcceptText);
-    const SIZE saveAs = RowTextSize(m_hWnd, m_hFont, kSaveAsText);
-    const SIZE decline = RowTextSize(m_hWnd, m_hFont, kDeclineText);
+    const SIZE accept = RowTextSize(m_hFont, kAcceptText);
+    const SIZE saveAs = RowTextSize(m_hFont, kSaveAsText);
+    const SIZE decline = RowTextSize(m_hFont, kDeclineText);
     RECT a = {r.left, r.bottom - accept.cy, r.left + accept.cx, r.bottom};
     OffsetRect(&a, 10, -10);
     m_accept.SetRect(&a);
@@ -323,12 +323,13 @@ CTProgressItem* CTFileProgress::AddItem(const wchar_t* name, long value)
         return nullptr;
     const int count = GetChildItemCount();
     {
-        RowJoin joining(this);
+        RowJoin joining(this, m_nItemHeight);
+        joining.SetRow(row);
         row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, static_cast<WORD>(count));
+        row->CTView::SetParam(value);
+        row->SetFont(m_hFont);
+        row->SetFileNameShow(name);
     }
-    row->CTView::SetParam(value);
-    row->SetFont(m_hFont);
-    row->SetFileNameShow(name);
     StackAfterAppend(this, m_nItemHeight);
     return row;
 }

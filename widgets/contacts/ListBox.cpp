@@ -514,10 +514,7 @@ int CTListBox::AddString(const wchar_t* text)
 
 void CTListBox::LayoutAppended()
 {
-    const bool barBefore = m_pVScrollBar && m_pVScrollBar->IsVisible();
-    CTScrollView::Relayout();
-    const bool barAfter = m_pVScrollBar && m_pVScrollBar->IsVisible();
-    if (!StackAppendedRow(this, RowRect(0), m_nItemHeight, barBefore != barAfter))
+    if (!StackAppendedRow(this, RowRect(0), m_nItemHeight, RelayoutBars(this)))
         Relayout();
 }
 

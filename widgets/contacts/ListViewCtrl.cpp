@@ -495,8 +495,13 @@ int CTListViewCtrl::InsertItem(const _TLVITEM* item)
         return -1;
     std::vector<int>& counts = Cells().Get(this).counts;
     try {
-        m_items.reserve(m_items.size() + 1);
-        counts.reserve(m_items.size() + 1);
+        // Room for one more row in both, grown by half at a time: reserving one place more
+        // at every insert would copy every row again.
+        const size_t room = m_items.size() + m_items.size() / 2 + 1;
+        if (m_items.capacity() <= m_items.size())
+            m_items.reserve(room);
+        if (counts.capacity() <= m_items.size())
+            counts.reserve(room);
     } catch (const std::bad_alloc&) {
         delete[] row;
         return -1;
@@ -509,7 +514,10 @@ int CTListViewCtrl::InsertItem(const _TLVITEM* item)
         row[0].lParam = 0;
     m_items.push_back(row);
     counts.push_back(cells);
-    Relayout();
+    if (RelayoutBars(this))
+        Repaint();
+    else
+        InvalidateRow(static_cast<int>(m_items.size()) - 1);
     return static_cast<int>(m_items.size()) - 1;
 }
 
@@ -524,19 +532,24 @@ int CTListViewCtrl::SetItem(const _TLVITEM* item)
     _TLVITEM& cell = m_items[static_cast<size_t>(item->iItem)][item->iSubItem];
     FreeCell(cell);
     cell = fresh;
-    // Only the row's band shows the change, and only where the list shows rows.
-    if (::IsWindow(m_hWnd)) {
-        RECT shown, band = RowBand(item->iItem);
-        // A cell's picture is 18 high, which a low row does not hold.
-        const int pictureTop = (band.top + band.bottom - 16) / 2;
-        band.top = std::min<LONG>(band.top, pictureTop);
-        band.bottom = std::max<LONG>(band.bottom, pictureTop + 18);
-        GetScrollViewRect(&shown);
-        shown.top += HeaderHeight();
-        if (IntersectRect(&band, &band, &shown))
-            ::InvalidateRect(m_hWnd, &band, FALSE);
-    }
+    InvalidateRow(item->iItem);
     return 0;
+}
+
+void CTListViewCtrl::InvalidateRow(int row)
+{
+    if (!::IsWindow(m_hWnd))
+        return;
+    // Only the row's band shows a change, and only where the list shows rows; a cell's
+    // picture is 18 high, which a low row does not hold.
+    RECT shown, band = RowBand(row);
+    const int pictureTop = (band.top + band.bottom - 16) / 2;
+    band.top = std::min<LONG>(band.top, pictureTop);
+    band.bottom = std::max<LONG>(band.bottom, pictureTop + 18);
+    GetScrollViewRect(&shown);
+    shown.top += HeaderHeight();
+    if (IntersectRect(&band, &band, &shown))
+        ::InvalidateRect(m_hWnd, &band, FALSE);
 }
 
 int CTListViewCtrl::GetItemCount()

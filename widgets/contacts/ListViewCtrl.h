@@ -180,6 +180,8 @@ private:
     // Frees the texts and pictures of a row's cells and the row itself.
     void FreeRow(size_t row);
 
+    // Invalidates what the window shows of a row.
+    void InvalidateRow(int row);
     // Cells of a row: the header's columns when it was inserted (at least one).
     int CellCount(size_t row);
 

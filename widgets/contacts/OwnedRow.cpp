@@ -48,19 +48,103 @@ void RowCreateLinks(CTView* row, CMsgHandler* handler, CTHyperlink* const* links
     }
 }
 
-SIZE RowTextSize(HWND host, HFONT font, const wchar_t* text)
+TextMeasure::TextMeasure(HFONT font) : m_dc(CreateCompatibleDC(nullptr)), m_old(nullptr)
+{
+    if (m_dc && font)
+        m_old = SelectObject(m_dc, font);
+}
+
+TextMeasure::~TextMeasure()
+{
+    if (!m_dc)
+        return;
+    if (m_old)
+        SelectObject(m_dc, m_old);
+    DeleteDC(m_dc);
+}
+
+SIZE TextMeasure::Size(const wchar_t* text)
 {
     SIZE size = {0, 0};
-    const HWND window = ::IsWindow(host) ? host : nullptr;
-    HDC hdc = GetDC(window);
-    if (!hdc)
+    if (!m_dc)
         return size;
-    HGDIOBJ old = font ? SelectObject(hdc, font) : nullptr;
-    GetTextExtentPoint32W(hdc, text, lstrlenW(text), &size);
-    if (old)
-        SelectObject(hdc, old);
-    ReleaseDC(window, hdc);
-    return size;
+    GetTextExtentPoint32W(m_dc, text, lstrlenW(text), &size);
+    POINT extent = {size.cx, size.cy};
+    LPtoDP(m_dc, &extent, 1);
+    return SIZE{extent.x, extent.y};
+}
+
+SIZE RowTextSize(HFONT font, const wchar_t* text)
+{
+    return TextMeasure(font).Size(text);
+}
+
+DetachedView::DetachedView(CTView* view)
+{
+    if (view)
+        Detach(view);
+}
+
+void DetachedView::Detach(CTView* view)
+{
+    m_views.emplace_back(view, view->GetHWnd());
+    view->SetHwnd(nullptr);
+    for (int i = 0; i < view->GetChildItemCount(); ++i) {
+        if (CTView* child = view->GetView(i))
+            Detach(child);
+    }
+}
+
+DetachedView::~DetachedView()
+{
+    for (const auto& [view, host] : m_views)
+        view->SetHwnd(host);
+}
+
+bool RelayoutBars(CTScrollView* list)
+{
+    CTScrollBar* bars[2] = {list->CTScrollView::GetScrollBar(1),
+                            list->CTScrollView::GetScrollBar(0)};
+    struct Seen {
+        bool shown;
+        RECT rect;
+        SCROLLINFO info;
+    } seen[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        if (bars[i])
+            seen[i] = {bars[i]->IsVisible() != 0, *bars[i]->GetRect(), *bars[i]->GetScrollInfo()};
+    }
+    {
+        DetachedView vertical(bars[0]), horizontal(bars[1]);
+        list->CTScrollView::Relayout();
+    }
+    bool moved = false;
+    for (int i = 0; i < 2; ++i) {
+        CTScrollBar* bar = bars[i];
+        if (!bar)
+            continue;
+        const SCROLLINFO* info = bar->GetScrollInfo();
+        if (seen[i].shown != (bar->IsVisible() != 0) || !EqualRect(&seen[i].rect, bar->GetRect()))
+            moved = true;
+        else if (seen[i].shown &&
+                 (info->fMask != seen[i].info.fMask || info->nMin != seen[i].info.nMin ||
+                  info->nMax != seen[i].info.nMax || info->nPage != seen[i].info.nPage ||
+                  info->nPos != seen[i].info.nPos))
+            bar->Repaint();
+    }
+    return moved;
+}
+
+void PlaceRow(CTView* row, const RECT& place, const RECT& seenPlace, const RECT& shown)
+{
+    RECT old, meet;
+    row->GetScrollViewRect(&old);
+    if (IntersectRect(&meet, &seenPlace, &shown) || IntersectRect(&meet, &old, &shown)) {
+        row->SetRect(&place);
+        return;
+    }
+    DetachedView detached(row);
+    row->SetRect(&place);
 }
 
 int ScrollBarPos(CTScrollBar* bar)
@@ -120,8 +204,12 @@ bool StackAppendedRow(CTView* list, const RECT& first, int rowHeight, bool barCh
             return false;
     }
     // The row's own move invalidates what it covers; nothing else shown changes.
-    if (CTView* row = list->GetView(index))
-        row->SetRect(&place);
+    if (CTView* row = list->GetView(index)) {
+        RECT shown, seenPlace;
+        list->GetScrollViewRect(&shown);
+        OwnedRowScrollRect(list, place, &seenPlace);
+        PlaceRow(row, place, seenPlace, shown);
+    }
     return true;
 }
 
@@ -132,24 +220,44 @@ void StackAfterAppend(CTScrollView* list, int rowHeight)
         list->Repaint();
         return;
     }
-    const bool before = bar->IsVisible();
-    list->CTScrollView::Relayout();
-    if (!StackAppendedRow(list, StackFirstRow(list, rowHeight), rowHeight,
-                          before != (bar->IsVisible() != 0))) {
+    const bool moved = RelayoutBars(list);
+    if (!StackAppendedRow(list, StackFirstRow(list, rowHeight), rowHeight, moved)) {
         StackRows(list, rowHeight);
         list->Repaint();
     }
 }
 
-RowJoin::RowJoin(CTView* list) : m_list(list)
+RowJoin::RowJoin(CTView* list, int rowHeight) : m_list(list), m_host(list->GetHWnd())
 {
     ++JoiningLists().Get(list).depth;
+    RECT place = StackFirstRow(list, rowHeight), seen, shown;
+    OffsetRect(&place, 0, list->GetChildItemCount() * rowHeight);
+    OwnedRowScrollRect(list, place, &seen);
+    list->GetScrollViewRect(&shown);
+    m_apart = !IntersectRect(&seen, &seen, &shown);
+    // The row takes its window from the list in CTView::Create.
+    if (m_apart)
+        list->SetHwnd(nullptr);
 }
 
 RowJoin::~RowJoin()
 {
+    if (m_apart) {
+        m_list->SetHwnd(m_host);
+        if (m_row)
+            AttachView(m_row, m_host);
+    }
     if (--JoiningLists().Get(m_list).depth == 0)
         JoiningLists().Remove(m_list);
+}
+
+void AttachView(CTView* view, HWND host)
+{
+    view->SetHwnd(host);
+    for (int i = 0; i < view->GetChildItemCount(); ++i) {
+        if (CTView* child = view->GetView(i))
+            AttachView(child, host);
+    }
 }
 
 bool RowJoin::Joining(CTView* list)

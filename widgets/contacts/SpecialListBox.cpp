@@ -94,16 +94,14 @@ int CTSpecialListBox::AddListItem(int id, const wchar_t* name, int status, bool 
 
 void CTSpecialListBox::LayoutAppended()
 {
-    const bool barBefore = m_pVScrollBar && m_pVScrollBar->IsVisible();
-    CTScrollView::Relayout();
-    const bool barAfter = m_pVScrollBar && m_pVScrollBar->IsVisible();
+    const bool barsMoved = RelayoutBars(this);
     RECT place = StackFirstRow(this, m_nItemHeight, 12, true);
     OffsetRect(&place, 0, (GetListItemCount() - 1) * m_nItemHeight);
     RECT above = place;
     OffsetRect(&above, 0, -m_nItemHeight);
     // Other conversations move only when the bar came or went, or when they are not where a
     // layout puts them.
-    if (barBefore != barAfter ||
+    if (barsMoved ||
         (m_items.size() > 1 && !EqualRect(&(*std::prev(m_items.end(), 2))->rect, &above))) {
         Relayout();
         return;

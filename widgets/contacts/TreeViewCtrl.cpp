@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -64,47 +65,15 @@ CSideTable<TreeMeasures>& Measures()
     return *table;
 }
 
-// A DC of the host window (the screen without one) with a font selected, got on first use.
-class MeasureDC {
-public:
-    MeasureDC(HWND host, HFONT font) : m_host(::IsWindow(host) ? host : nullptr), m_font(font) {}
-    ~MeasureDC()
-    {
-        if (!m_hdc)
-            return;
-        if (m_old)
-            SelectObject(m_hdc, m_old);
-        ReleaseDC(m_host, m_hdc);
-    }
-    MeasureDC(const MeasureDC&) = delete;
-    MeasureDC& operator=(const MeasureDC&) = delete;
-
-    HDC Get()
-    {
-        if (!m_hdc) {
-            m_hdc = GetDC(m_host);
-            if (m_hdc && m_font)
-                m_old = SelectObject(m_hdc, m_font);
-        }
-        return m_hdc;
-    }
-
-private:
-    HWND m_host;
-    HFONT m_font;
-    HDC m_hdc = nullptr;
-    HGDIOBJ m_old = nullptr;
-};
-
-// Level indent, height and text width of an item, the text measured once; -1 without a DC.
-int ItemWidth(TreeMeasures& measures, CTTreeViewItem* item, MeasureDC& dc)
+// Level indent, height and text width of an item, the text measured once.
+int ItemWidth(TreeMeasures& measures, CTTreeViewItem* item, std::optional<TextMeasure>& text,
+              HFONT font)
 {
     auto known = measures.widths.find(item);
     if (known == measures.widths.end()) {
-        HDC hdc = dc.Get();
-        if (!hdc)
-            return -1;
-        known = measures.widths.emplace(item, TextExtent(hdc, item->GetText())).first;
+        if (!text)
+            text.emplace(font);
+        known = measures.widths.emplace(item, text->Size(item->GetText()).cx).first;
     }
     return item->GetLevel() * kIndent + item->GetHeight() + known->second;
 }
@@ -136,7 +105,8 @@ CTTreeViewItem* CTTreeViewItem::InsertItem(const wchar_t* text, const wchar_t* i
         delete item;
         return nullptr;
     }
-    item->SetText(text);
+    // Not SetText: the new item is not measured yet, so the content size stays valid.
+    ViewCopyText(item->m_szText, text, 512);
     item->SetImage(icon, selectedIcon);
     item->SetLevel(m_nLevel + 1);
     item->SetIndex(static_cast<int>(m_items.size()) - 1);
@@ -500,7 +470,7 @@ int CTTreeViewCtrl::GetViewSize(SIZE& size)
     }
     if (!measures.sized || !measures.ParentsAsWalked()) {
         // Breadth-first through the children of expanded items, the root included.
-        MeasureDC dc(m_hWnd, m_hFont);
+        std::optional<TextMeasure> text;
         SIZE walked = {0, 0};
         measures.sized = false;
         measures.parents.clear();
@@ -511,9 +481,7 @@ int CTTreeViewCtrl::GetViewSize(SIZE& size)
         while (!queue.empty()) {
             CTTreeViewItem* item = queue.front();
             queue.pop_front();
-            const int width = ItemWidth(measures, item, dc);
-            if (width < 0)
-                return 0;
+            const int width = ItemWidth(measures, item, text, m_hFont);
             walked.cx = std::max<LONG>(walked.cx, width);
             walked.cy += item->GetHeight();
             if (!item->m_items.empty())
@@ -568,23 +536,17 @@ void CTTreeViewCtrl::ItemAdded(CTTreeViewItem* item)
     RECT place = start;
     if (above)
         OffsetRect(&place, 0, above->m_rect.bottom - start.top);
-    item->SetRect(&place);
-    MeasureDC dc(m_hWnd, m_hFont);
-    const int width = ItemWidth(measures, item, dc);
-    if (width < 0) {
-        Relayout();
-        return;
-    }
-    measures.size.cx = std::max<LONG>(measures.size.cx, width);
+    RECT seenPlace;
+    OwnedRowScrollRect(this, place, &seenPlace);
+    PlaceRow(item, place, seenPlace, Scrolled());
+    std::optional<TextMeasure> text;
+    measures.size.cx = std::max<LONG>(measures.size.cx, ItemWidth(measures, item, text, m_hFont));
     measures.size.cy += item->GetHeight();
-    const bool vertical = m_pVScrollBar && m_pVScrollBar->IsVisible();
-    const bool horizontal = m_pHScrollBar && m_pHScrollBar->IsVisible();
     measures.laying = true;
-    CTScrollView::Relayout();
+    const bool barsMoved = RelayoutBars(this);
     measures.laying = false;
     // A bar that comes or goes changes the clip of every item.
-    if (vertical != (m_pVScrollBar && m_pVScrollBar->IsVisible()) ||
-        horizontal != (m_pHScrollBar && m_pHScrollBar->IsVisible()))
+    if (barsMoved)
         Repaint();
     else
         InvalidateItems(parent == &m_root ? nullptr : parent, item);

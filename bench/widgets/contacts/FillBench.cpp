@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ContactList.h"
+#include "BenchHost.h"
 #include "Container.h"
 #include "FileProgress.h"
 #include "ListBox.h"
@@ -22,35 +23,10 @@ const int kWidth = 360;
 const int kHeight = 480;
 const int kColumns = 5;
 
-// A hidden host window with a root container, as the client's windows hold their views.
-class Host {
+// The host of every view measured here.
+class Host : public bench::Host {
 public:
-    Host()
-    {
-        m_hwnd = CreateWindowExW(0, L"STATIC", L"fill", WS_POPUP, 0, 0, kWidth + 20, kHeight + 20,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        m_root.SetHwnd(m_hwnd);
-        m_root.SetRect(0, 0, kWidth + 20, kHeight + 20);
-        m_font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH, L"微软雅黑");
-    }
-    ~Host()
-    {
-        m_root.RemoveAllChildItem();
-        DeleteObject(m_font);
-        DestroyWindow(m_hwnd);
-    }
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-
-    CTContainer* root() { return &m_root; }
-    HFONT font() const { return m_font; }
-
-private:
-    HWND m_hwnd = nullptr;
-    CTContainer m_root;
-    HFONT m_font = nullptr;
+    Host() : bench::Host(kWidth + 20, kHeight + 20) {}
 };
 
 std::wstring Numbered(const wchar_t* text, int n)
@@ -159,7 +135,12 @@ void Fill(benchmark::State& state, void (*fill)(Host&, int))
     {                                                                                              \
         Fill(state, fill);                                                                         \
     }                                                                                              \
-    BENCHMARK(name)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.2)
+    BENCHMARK(name)                                                                                \
+        ->Arg(100)                                                                                 \
+        ->Arg(10000)                                                                               \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->MinTime(0.2)                                                                             \
+        ->UseRealTime()
 
 FILL_BENCH(BM_FillListBox, FillListBox);
 FILL_BENCH(BM_FillConversations, FillConversations);

@@ -131,7 +131,8 @@ const FillCase kCases[] = {
          cell.iItem = i;
          cell.pszText = const_cast<wchar_t*>(text.c_str());
          list->InsertItem(&cell);
-         for (cell.iSubItem = 1; cell.iSubItem < 3; ++cell.iSubItem)
+         // Every third row keeps only the cell InsertItem gave it.
+         for (cell.iSubItem = 1; cell.iSubItem < 3 && i % 3 != 1; ++cell.iSubItem)
              list->SetItem(&cell);
      },
      NoPlaces, 512},
