@@ -101,6 +101,19 @@ DetachedView::~DetachedView()
         view->SetHwnd(host);
 }
 
+namespace {
+// Where a bar draws its thumb: all a bar's picture takes from its range and position.
+struct BarThumb : CTScrollBar {
+    using CTScrollBar::GetThumbRect;
+};
+
+RECT ThumbOf(CTScrollBar* bar)
+{
+    RECT (CTScrollBar::*thumb)() = &BarThumb::GetThumbRect;
+    return (bar->*thumb)();
+}
+} // namespace
+
 bool RelayoutBars(CTScrollView* list)
 {
     CTScrollBar* bars[2] = {list->CTScrollView::GetScrollBar(1),
@@ -108,11 +121,11 @@ bool RelayoutBars(CTScrollView* list)
     struct Seen {
         bool shown;
         RECT rect;
-        SCROLLINFO info;
+        RECT thumb;
     } seen[2] = {};
     for (int i = 0; i < 2; ++i) {
         if (bars[i])
-            seen[i] = {bars[i]->IsVisible() != 0, *bars[i]->GetRect(), *bars[i]->GetScrollInfo()};
+            seen[i] = {bars[i]->IsVisible() != 0, *bars[i]->GetRect(), ThumbOf(bars[i])};
     }
     {
         DetachedView vertical(bars[0]), horizontal(bars[1]);
@@ -123,13 +136,10 @@ bool RelayoutBars(CTScrollView* list)
         CTScrollBar* bar = bars[i];
         if (!bar)
             continue;
-        const SCROLLINFO* info = bar->GetScrollInfo();
+        const RECT thumb = ThumbOf(bar);
         if (seen[i].shown != (bar->IsVisible() != 0) || !EqualRect(&seen[i].rect, bar->GetRect()))
             moved = true;
-        else if (seen[i].shown &&
-                 (info->fMask != seen[i].info.fMask || info->nMin != seen[i].info.nMin ||
-                  info->nMax != seen[i].info.nMax || info->nPage != seen[i].info.nPage ||
-                  info->nPos != seen[i].info.nPos))
+        else if (seen[i].shown && !EqualRect(&seen[i].thumb, &thumb))
             bar->Repaint();
     }
     return moved;

@@ -59,8 +59,8 @@ private:
 };
 
 // Lays out a list's bars as CTScrollView::Relayout does, but repaints only a shown bar whose
-// range or position changed; true when a bar came, went or moved (the caller then repaints the
-// list and lays out what depends on the bars).
+// thumb moved or changed its size; true when a bar came, went or moved (the caller then repaints
+// the list and lays out what depends on the bars).
 bool RelayoutBars(CTScrollView* list);
 // Places an owned view: detached from the window while nothing of it, old or new place, shows
 // in `shown`.
