@@ -62,7 +62,7 @@ int CTContactItem::SetRect(const RECT* rect)
     CTView::SetRect(rect);
     const RECT r = *rect;
     // Measured in the font the name link draws with.
-    const SIZE text = RowTextSize(m_hWnd, m_name.GetFont(), m_name.GetText());
+    const SIZE text = RowTextSize(m_name.GetFont(), m_name.GetText());
     const int left = r.left + (r.bottom - r.top) + 5;
     const RECT name = {left, r.top + 3, left + text.cx, r.top + 3 + text.cy};
     m_name.SetRect(&name);
@@ -271,18 +271,22 @@ int CTContactList::AddItem(const wchar_t* name, const wchar_t* text, const wchar
     auto* row = new (std::nothrow) CTContactItem(this);
     if (!row)
         return -1;
-    row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, 0);
-    row->SetText(text);
-    if (avatar)
-        row->SetImage(avatar, colour);
-    row->SetFid(fid);
-    row->SetAuth(auth);
-    row->SetParam(param);
-    row->SetName(name);
-    row->SetFidName(nullptr);
-    row->SetFont(m_hFont);
+    {
+        RowJoin joining(this, m_nItemHeight);
+        joining.SetRow(row);
+        row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, 0);
+        row->SetText(text);
+        if (avatar)
+            row->SetImage(avatar, colour);
+        row->SetFid(fid);
+        row->SetAuth(auth);
+        row->SetParam(param);
+        row->SetName(name);
+        row->SetFidName(nullptr);
+        row->SetFont(m_hFont);
+    }
     const int count = GetChildItemCount();
-    Relayout();
+    StackAfterAppend(this, m_nItemHeight);
     return count - 1;
 }
 
@@ -320,6 +324,8 @@ int CTContactList::GetViewSize(SIZE& size)
 
 int CTContactList::Relayout()
 {
+    if (RowJoin::Joining(this))
+        return 0;
     if (m_pVScrollBar) {
         CTScrollView::Relayout();
         StackRows(this, m_nItemHeight);

@@ -86,9 +86,9 @@ int CTProgressItem::SetRect(const RECT* rect)
         return 0;
     CTView::SetRect(rect);
     const RECT r = *rect;
-    const SIZE accept = RowTextSize(m_hWnd, m_hFont, kAcceptText);
-    const SIZE saveAs = RowTextSize(m_hWnd, m_hFont, kSaveAsText);
-    const SIZE decline = RowTextSize(m_hWnd, m_hFont, kDeclineText);
+    const SIZE accept = RowTextSize(m_hFont, kAcceptText);
+    const SIZE saveAs = RowTextSize(m_hFont, kSaveAsText);
+    const SIZE decline = RowTextSize(m_hFont, kDeclineText);
     RECT a = {r.left, r.bottom - accept.cy, r.left + accept.cx, r.bottom};
     OffsetRect(&a, 10, -10);
     m_accept.SetRect(&a);
@@ -322,11 +322,15 @@ CTProgressItem* CTFileProgress::AddItem(const wchar_t* name, long value)
     if (!row)
         return nullptr;
     const int count = GetChildItemCount();
-    row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, static_cast<WORD>(count));
-    row->CTView::SetParam(value);
-    row->SetFont(m_hFont);
-    row->SetFileNameShow(name);
-    Relayout();
+    {
+        RowJoin joining(this, m_nItemHeight);
+        joining.SetRow(row);
+        row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, static_cast<WORD>(count));
+        row->CTView::SetParam(value);
+        row->SetFont(m_hFont);
+        row->SetFileNameShow(name);
+    }
+    StackAfterAppend(this, m_nItemHeight);
     return row;
 }
 
@@ -392,6 +396,8 @@ int CTFileProgress::GetViewSize(SIZE& size)
 
 int CTFileProgress::Relayout()
 {
+    if (RowJoin::Joining(this))
+        return 0;
     CTScrollView::Relayout();
     if (m_pVScrollBar)
         StackRows(this, m_nItemHeight);

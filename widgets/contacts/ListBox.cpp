@@ -9,6 +9,7 @@
 
 #include "ContactsPaint.h"
 #include "Container.h"
+#include "OwnedRow.h"
 #include "PresenceCell.h"
 #include "ViewPaint.h"
 
@@ -477,13 +478,7 @@ CTLBItem* CTListBox::Row(int index)
 
 RECT CTListBox::RowRect(int index)
 {
-    RECT r = {m_rect.left, m_rect.top, m_rect.right, m_rect.top + m_nItemHeight};
-    if ((m_dwStyle & VSTYLE_SCROLL) && m_pVScrollBar) {
-        const SCROLLINFO* info = m_pVScrollBar->GetScrollInfo();
-        OffsetRect(&r, 0, -((info->fMask & SIF_POS) ? info->nPos : 0));
-        if (m_pVScrollBar->IsVisible())
-            r.right -= 12;
-    }
+    RECT r = StackFirstRow(this, m_nItemHeight, 12, true);
     OffsetRect(&r, 0, index * m_nItemHeight);
     return r;
 }
@@ -513,25 +508,14 @@ int CTListBox::AddString(const wchar_t* text)
     const int index = n;
     if (m_bLineColor)
         row->SetBackgroundColor(index % 2 == 0 ? kAlternateEven : kAlternateOdd);
-    LayoutAppended(index);
+    LayoutAppended();
     return index;
 }
 
-void CTListBox::LayoutAppended(int index)
+void CTListBox::LayoutAppended()
 {
-    const bool barBefore = m_pVScrollBar && m_pVScrollBar->IsVisible();
-    CTScrollView::Relayout();
-    const bool barAfter = m_pVScrollBar && m_pVScrollBar->IsVisible();
-    CTLBItem* previous = index > 0 ? Row(index - 1) : nullptr;
-    const RECT expected = RowRect(index - 1);
-    if (barBefore != barAfter || (previous && !EqualRect(previous->GetRect(), &expected))) {
+    if (!StackAppendedRow(this, RowRect(0), m_nItemHeight, RelayoutBars(this)))
         Relayout();
-        return;
-    }
-    const RECT place = RowRect(index);
-    if (CTLBItem* row = Row(index))
-        row->SetRect(&place);
-    Repaint();
 }
 
 CTLBItem* CTListBox::AddItem(const wchar_t* text, const wchar_t* imagePath, LPARAM data)

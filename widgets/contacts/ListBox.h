@@ -164,7 +164,7 @@ private:
     RECT RowRect(int index);
     // Lays out a row just appended: only that row when the others stay where they are, else
     // the whole list.
-    void LayoutAppended(int index);
+    void LayoutAppended();
     // Points the selection index at the row marked selected (-1 when none is).
     void SyncSelection();
     // Marks the row under the point selected and every other unselected; with `press` a press
@@ -190,6 +190,8 @@ private:
     int m_bLineColor;
 };
 
+// Row height, selection, four pictures, close pair, selected and hover colours, hover colour on,
+// right menu on, menu, tooltip, tooltip on, alternate lines.
 static_assert(sizeof(void*) != 4 || sizeof(CTListBox) == sizeof(CTScrollView) + 4 * 11 +
                                                              sizeof(CTWindowMenu) +
                                                              sizeof(CSToolTipWindowEx) + 4 + 4,

@@ -7,6 +7,7 @@
 
 #include "BaseWindow.h"
 #include "OwnedRow.h"
+#include "SideTable.h"
 #include "ViewPaint.h"
 
 namespace {
@@ -18,6 +19,18 @@ const COLORREF kSelectedRow = 0xE8EEFD;
 const COLORREF kHoveredRow = 0xF3F3F3;
 const COLORREF kOddRow = 0xF5F5F5;
 const DWORD kRowFlags = TLVIF_STATE;
+
+// The number of cells of each row, beside the list: a row keeps the column count of its
+// insertion while columns come and go.
+struct ListCells {
+    std::vector<int> counts;
+};
+
+CSideTable<ListCells>& Cells()
+{
+    static auto* table = new CSideTable<ListCells>;
+    return *table;
+}
 
 bool Shown(CTScrollBar* bar)
 {
@@ -405,6 +418,7 @@ CTListViewCtrl::~CTListViewCtrl()
     RemoveAllItem(0);
     delete m_pHeader;
     m_pHeader = nullptr;
+    Cells().Remove(this);
 }
 
 int CTListViewCtrl::Create(CTView* parent, DWORD style, DWORD extra, int x, int y, int cx, int cy,
@@ -479,9 +493,15 @@ int CTListViewCtrl::InsertItem(const _TLVITEM* item)
     auto* row = new (std::nothrow) _TLVITEM[static_cast<size_t>(cells)]();
     if (!row)
         return -1;
+    std::vector<int>& counts = Cells().Get(this).counts;
     try {
-        m_items.reserve(m_items.size() + 1);
-        m_cellCounts.reserve(m_items.size() + 1);
+        // Room for one more row in both, grown by half at a time: reserving one place more
+        // at every insert would copy every row again.
+        const size_t room = m_items.size() + m_items.size() / 2 + 1;
+        if (m_items.capacity() <= m_items.size())
+            m_items.reserve(room);
+        if (counts.capacity() <= m_items.size())
+            counts.reserve(room);
     } catch (const std::bad_alloc&) {
         delete[] row;
         return -1;
@@ -493,15 +513,18 @@ int CTListViewCtrl::InsertItem(const _TLVITEM* item)
     if (!(item->mask & TLVIF_PARAM))
         row[0].lParam = 0;
     m_items.push_back(row);
-    m_cellCounts.push_back(cells);
-    Relayout();
+    counts.push_back(cells);
+    if (RelayoutBars(this))
+        Repaint();
+    else
+        InvalidateRow(static_cast<int>(m_items.size()) - 1);
     return static_cast<int>(m_items.size()) - 1;
 }
 
 int CTListViewCtrl::SetItem(const _TLVITEM* item)
 {
     if (!item || item->iItem < 0 || item->iItem >= static_cast<int>(m_items.size()) ||
-        item->iSubItem < 0 || item->iSubItem >= m_cellCounts[static_cast<size_t>(item->iItem)])
+        item->iSubItem < 0 || item->iSubItem >= CellCount(static_cast<size_t>(item->iItem)))
         return -1;
     _TLVITEM fresh;
     if (!CopyCell(fresh, *item))
@@ -509,8 +532,24 @@ int CTListViewCtrl::SetItem(const _TLVITEM* item)
     _TLVITEM& cell = m_items[static_cast<size_t>(item->iItem)][item->iSubItem];
     FreeCell(cell);
     cell = fresh;
-    Repaint();
+    InvalidateRow(item->iItem);
     return 0;
+}
+
+void CTListViewCtrl::InvalidateRow(int row)
+{
+    if (!::IsWindow(m_hWnd))
+        return;
+    // Only the row's band shows a change, and only where the list shows rows; a cell's
+    // picture is 18 high, which a low row does not hold.
+    RECT shown, band = RowBand(row);
+    const int pictureTop = (band.top + band.bottom - 16) / 2;
+    band.top = std::min<LONG>(band.top, pictureTop);
+    band.bottom = std::max<LONG>(band.bottom, pictureTop + 18);
+    GetScrollViewRect(&shown);
+    shown.top += HeaderHeight();
+    if (IntersectRect(&band, &band, &shown))
+        ::InvalidateRect(m_hWnd, &band, FALSE);
 }
 
 int CTListViewCtrl::GetItemCount()
@@ -591,10 +630,17 @@ int CTListViewCtrl::IsItemSel(int row)
     return first && (first->state & TLVIS_SELECTED) ? 1 : 0;
 }
 
+int CTListViewCtrl::CellCount(size_t row)
+{
+    const ListCells* cells = Cells().Find(this);
+    return cells && row < cells->counts.size() ? cells->counts[row] : 1;
+}
+
 void CTListViewCtrl::FreeRow(size_t row)
 {
     _TLVITEM* cells = m_items[row];
-    for (int i = 0; i < m_cellCounts[row]; ++i)
+    const int count = CellCount(row);
+    for (int i = 0; i < count; ++i)
         FreeCell(cells[i]);
     delete[] cells;
 }
@@ -608,7 +654,8 @@ int CTListViewCtrl::RemoveItem(int row)
         --m_items[i]->iItem;
     FreeRow(index);
     m_items.erase(m_items.begin() + row);
-    m_cellCounts.erase(m_cellCounts.begin() + row);
+    std::vector<int>& counts = Cells().Get(this).counts;
+    counts.erase(counts.begin() + row);
     Relayout();
     Repaint();
     return 0;
@@ -619,7 +666,8 @@ int CTListViewCtrl::RemoveAllItem(int repaint)
     for (size_t i = 0; i < m_items.size(); ++i)
         FreeRow(i);
     m_items.clear();
-    m_cellCounts.clear();
+    if (ListCells* cells = Cells().Find(this))
+        cells->counts.clear();
     if (repaint)
         Repaint();
     return 0;
@@ -848,6 +896,7 @@ int CTListViewCtrl::Draw(HDC hdc)
             last = std::min(count, static_cast<int>(s.bottom - top0) / m_nItemHeight + 1);
         }
         const int columns = m_pHeader ? m_pHeader->GetColumnCount() : 0;
+        const std::vector<int>& counts = Cells().Get(this).counts;
         for (int i = first; i < last; ++i) {
             const RECT band = RowBand(i);
             RECT meet;
@@ -861,7 +910,7 @@ int CTListViewCtrl::Draw(HDC hdc)
             else if ((m_dwStyle & TLVS_ODDROWS) && (i % 2))
                 FillBand(hdc, band, kOddRow);
             int left = s.left + ScrollX();
-            const int cellCount = std::min(columns, m_cellCounts[static_cast<size_t>(i)]);
+            const int cellCount = std::min(columns, counts[static_cast<size_t>(i)]);
             for (int j = 0; j < cellCount; ++j) {
                 const _TLVITEM& cell = cells[j];
                 const int right = left + m_pHeader->GetColumnWidth(j);

@@ -120,6 +120,7 @@ private:
     COLORREF m_textColor;
 };
 
+// Columns, pictures, owner, resize cursor, text colour.
 static_assert(sizeof(void*) != 4 || (sizeof(CTHeaderCtrl) == sizeof(CTView) + 12 + 16),
               "CTHeaderCtrl layout");
 
@@ -179,11 +180,16 @@ private:
     // Frees the texts and pictures of a row's cells and the row itself.
     void FreeRow(size_t row);
 
+    // Invalidates what the window shows of a row.
+    void InvalidateRow(int row);
+    // Cells of a row: the header's columns when it was inserted (at least one).
+    int CellCount(size_t row);
+
     CTHeaderCtrl* m_pHeader;
     int m_nItemHeight;
     std::vector<_TLVITEM*> m_items;
-    std::vector<int> m_cellCounts; // cells of each row, fixed when it was inserted
 };
 
-static_assert(sizeof(void*) != 4 || (sizeof(CTListViewCtrl) == sizeof(CTScrollView) + 32),
+// Header, row height, rows.
+static_assert(sizeof(void*) != 4 || (sizeof(CTListViewCtrl) == sizeof(CTScrollView) + 4 + 4 + 12),
               "CTListViewCtrl layout");

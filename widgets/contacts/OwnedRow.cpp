@@ -2,7 +2,21 @@
 
 #include "Hyperlink.h"
 #include "ScrollView.h"
+#include "SideTable.h"
 #include "ViewPaint.h"
+
+namespace {
+// Lists a row is joining right now.
+struct Joining {
+    int depth = 0;
+};
+
+CSideTable<Joining>& JoiningLists()
+{
+    static auto* table = new CSideTable<Joining>;
+    return *table;
+}
+} // namespace
 
 void OwnedRowScrollRect(CTView* owner, const RECT& rect, RECT* out)
 {
@@ -34,19 +48,113 @@ void RowCreateLinks(CTView* row, CMsgHandler* handler, CTHyperlink* const* links
     }
 }
 
-SIZE RowTextSize(HWND host, HFONT font, const wchar_t* text)
+TextMeasure::TextMeasure(HFONT font) : m_dc(CreateCompatibleDC(nullptr)), m_old(nullptr)
+{
+    if (m_dc && font)
+        m_old = SelectObject(m_dc, font);
+}
+
+TextMeasure::~TextMeasure()
+{
+    if (!m_dc)
+        return;
+    if (m_old)
+        SelectObject(m_dc, m_old);
+    DeleteDC(m_dc);
+}
+
+SIZE TextMeasure::Size(const wchar_t* text)
 {
     SIZE size = {0, 0};
-    const HWND window = ::IsWindow(host) ? host : nullptr;
-    HDC hdc = GetDC(window);
-    if (!hdc)
+    if (!m_dc)
         return size;
-    HGDIOBJ old = font ? SelectObject(hdc, font) : nullptr;
-    GetTextExtentPoint32W(hdc, text, lstrlenW(text), &size);
-    if (old)
-        SelectObject(hdc, old);
-    ReleaseDC(window, hdc);
-    return size;
+    GetTextExtentPoint32W(m_dc, text, lstrlenW(text), &size);
+    POINT extent = {size.cx, size.cy};
+    LPtoDP(m_dc, &extent, 1);
+    return SIZE{extent.x, extent.y};
+}
+
+SIZE RowTextSize(HFONT font, const wchar_t* text)
+{
+    return TextMeasure(font).Size(text);
+}
+
+DetachedView::DetachedView(CTView* view)
+{
+    if (view)
+        Detach(view);
+}
+
+void DetachedView::Detach(CTView* view)
+{
+    m_views.emplace_back(view, view->GetHWnd());
+    view->SetHwnd(nullptr);
+    for (int i = 0; i < view->GetChildItemCount(); ++i) {
+        if (CTView* child = view->GetView(i))
+            Detach(child);
+    }
+}
+
+DetachedView::~DetachedView()
+{
+    for (const auto& [view, host] : m_views)
+        view->SetHwnd(host);
+}
+
+namespace {
+// Where a bar draws its thumb: all a bar's picture takes from its range and position.
+struct BarThumb : CTScrollBar {
+    using CTScrollBar::GetThumbRect;
+};
+
+RECT ThumbOf(CTScrollBar* bar)
+{
+    RECT (CTScrollBar::*thumb)() = &BarThumb::GetThumbRect;
+    return (bar->*thumb)();
+}
+} // namespace
+
+bool RelayoutBars(CTScrollView* list)
+{
+    CTScrollBar* bars[2] = {list->CTScrollView::GetScrollBar(1),
+                            list->CTScrollView::GetScrollBar(0)};
+    struct Seen {
+        bool shown;
+        RECT rect;
+        RECT thumb;
+    } seen[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        if (bars[i])
+            seen[i] = {bars[i]->IsVisible() != 0, *bars[i]->GetRect(), ThumbOf(bars[i])};
+    }
+    {
+        DetachedView vertical(bars[0]), horizontal(bars[1]);
+        list->CTScrollView::Relayout();
+    }
+    bool moved = false;
+    for (int i = 0; i < 2; ++i) {
+        CTScrollBar* bar = bars[i];
+        if (!bar)
+            continue;
+        const RECT thumb = ThumbOf(bar);
+        if (seen[i].shown != (bar->IsVisible() != 0) || !EqualRect(&seen[i].rect, bar->GetRect()))
+            moved = true;
+        else if (seen[i].shown && !EqualRect(&seen[i].thumb, &thumb))
+            bar->Repaint();
+    }
+    return moved;
+}
+
+void PlaceRow(CTView* row, const RECT& place, const RECT& seenPlace, const RECT& shown)
+{
+    RECT old, meet;
+    row->GetScrollViewRect(&old);
+    if (IntersectRect(&meet, &seenPlace, &shown) || IntersectRect(&meet, &old, &shown)) {
+        row->SetRect(&place);
+        return;
+    }
+    DetachedView detached(row);
+    row->SetRect(&place);
 }
 
 int ScrollBarPos(CTScrollBar* bar)
@@ -68,19 +176,103 @@ bool ListFirstSteps(CTScrollView* list, HWND host, UINT message, WPARAM wParam, 
     return *answer != 0;
 }
 
-void StackRows(CTView* list, int rowHeight)
+RECT StackFirstRow(CTView* list, int rowHeight, int barStrip, bool scrollStyle)
 {
     CTScrollBar* bar = list->GetScrollBar(1);
     const RECT* area = list->GetRect();
     RECT r = {area->left, area->top, area->right, area->top + rowHeight};
+    if (scrollStyle && !(list->GetStyle() & VSTYLE_SCROLL))
+        return r;
     OffsetRect(&r, 0, -ScrollBarPos(bar));
     if (bar && bar->IsVisible())
-        r.right -= 10;
+        r.right -= barStrip;
+    return r;
+}
+
+void StackRows(CTView* list, int rowHeight)
+{
+    RECT r = StackFirstRow(list, rowHeight);
     for (int i = 0; i < list->GetChildItemCount(); ++i) {
         if (CTView* row = list->GetView(i))
             row->SetRect(&r);
         OffsetRect(&r, 0, rowHeight);
     }
+}
+
+bool StackAppendedRow(CTView* list, const RECT& first, int rowHeight, bool barChanged)
+{
+    const int index = list->GetChildItemCount() - 1;
+    if (barChanged || index < 0)
+        return false;
+    RECT place = first;
+    OffsetRect(&place, 0, index * rowHeight);
+    if (index > 0) {
+        RECT above = place;
+        OffsetRect(&above, 0, -rowHeight);
+        CTView* previous = list->GetView(index - 1);
+        if (!previous || !EqualRect(previous->GetRect(), &above))
+            return false;
+    }
+    // The row's own move invalidates what it covers; nothing else shown changes.
+    if (CTView* row = list->GetView(index)) {
+        RECT shown, seenPlace;
+        list->GetScrollViewRect(&shown);
+        OwnedRowScrollRect(list, place, &seenPlace);
+        PlaceRow(row, place, seenPlace, shown);
+    }
+    return true;
+}
+
+void StackAfterAppend(CTScrollView* list, int rowHeight)
+{
+    CTScrollBar* bar = list->GetScrollBar(1);
+    if (!bar) {
+        list->Repaint();
+        return;
+    }
+    const bool moved = RelayoutBars(list);
+    if (!StackAppendedRow(list, StackFirstRow(list, rowHeight), rowHeight, moved)) {
+        StackRows(list, rowHeight);
+        list->Repaint();
+    }
+}
+
+RowJoin::RowJoin(CTView* list, int rowHeight) : m_list(list), m_host(list->GetHWnd())
+{
+    ++JoiningLists().Get(list).depth;
+    RECT place = StackFirstRow(list, rowHeight), seen, shown;
+    OffsetRect(&place, 0, list->GetChildItemCount() * rowHeight);
+    OwnedRowScrollRect(list, place, &seen);
+    list->GetScrollViewRect(&shown);
+    m_apart = !IntersectRect(&seen, &seen, &shown);
+    // The row takes its window from the list in CTView::Create.
+    if (m_apart)
+        list->SetHwnd(nullptr);
+}
+
+RowJoin::~RowJoin()
+{
+    if (m_apart) {
+        m_list->SetHwnd(m_host);
+        if (m_row)
+            AttachView(m_row, m_host);
+    }
+    if (--JoiningLists().Get(m_list).depth == 0)
+        JoiningLists().Remove(m_list);
+}
+
+void AttachView(CTView* view, HWND host)
+{
+    view->SetHwnd(host);
+    for (int i = 0; i < view->GetChildItemCount(); ++i) {
+        if (CTView* child = view->GetView(i))
+            AttachView(child, host);
+    }
+}
+
+bool RowJoin::Joining(CTView* list)
+{
+    return JoiningLists().Find(list) != nullptr;
 }
 
 int SetRowData(CTView* list, int index, LPARAM value)

@@ -3,14 +3,36 @@
 #include <algorithm>
 #include <cwchar>
 #include <new>
+#include <unordered_map>
 
 #include "ContactsPaint.h"
+#include "OwnedRow.h"
+#include "SideTable.h"
 #include "ViewPaint.h"
 
 namespace {
 
 const int kStatusCell = 8;
 const COLORREF kLineColor = 0xD9D9D9;
+
+// How many conversations carry each id, kept beside the list so that adding a new
+// conversation does not look through all the others.
+struct ConversationIds {
+    std::unordered_map<int, int> counts;
+};
+
+CSideTable<ConversationIds>& Ids()
+{
+    static auto* table = new CSideTable<ConversationIds>;
+    return *table;
+}
+
+void CountId(CTSpecialListBox* list, int id, int change)
+{
+    auto& counts = Ids().Get(list).counts;
+    if ((counts[id] += change) <= 0)
+        counts.erase(id);
+}
 
 } // namespace
 
@@ -27,6 +49,7 @@ CTSpecialListBox::~CTSpecialListBox()
     delete[] m_pStatusImages;
     delete[] m_pCloseImages;
     ClearAllListItem();
+    Ids().Remove(this);
 }
 
 std::list<sSpecialListItem*>::iterator CTSpecialListBox::Find(int id)
@@ -48,8 +71,9 @@ sSpecialListItem* CTSpecialListBox::NewItem(int id, const wchar_t* name, int sta
 
 int CTSpecialListBox::AddListItem(int id, const wchar_t* name, int status, bool front)
 {
-    auto it = Find(id);
-    if (it != m_items.end()) {
+    const ConversationIds* ids = Ids().Find(this);
+    if (ids && ids->counts.count(id)) {
+        auto it = Find(id);
         ViewCopyText((*it)->name, name, 260);
         (*it)->status = static_cast<uint16_t>(status);
         return static_cast<int>(std::distance(m_items.begin(), it));
@@ -57,12 +81,39 @@ int CTSpecialListBox::AddListItem(int id, const wchar_t* name, int status, bool 
     sSpecialListItem* item = NewItem(id, name, status);
     if (!item)
         return GetListItemCount();
-    if (front)
+    CountId(this, id, 1);
+    if (front) {
         m_items.push_front(item);
-    else
+        Relayout();
+    } else {
         m_items.push_back(item);
-    Relayout();
+        LayoutAppended();
+    }
     return 0;
+}
+
+void CTSpecialListBox::LayoutAppended()
+{
+    const bool barsMoved = RelayoutBars(this);
+    RECT place = StackFirstRow(this, m_nItemHeight, 12, true);
+    OffsetRect(&place, 0, (GetListItemCount() - 1) * m_nItemHeight);
+    RECT above = place;
+    OffsetRect(&above, 0, -m_nItemHeight);
+    // Other conversations move only when the bar came or went, or when they are not where a
+    // layout puts them.
+    if (barsMoved ||
+        (m_items.size() > 1 && !EqualRect(&(*std::prev(m_items.end(), 2))->rect, &above))) {
+        Relayout();
+        return;
+    }
+    m_items.back()->rect = place;
+    // Only the new conversation's band shows anything new, its bottom line included.
+    if (::IsWindow(m_hWnd)) {
+        RECT shown, band = {place.left, place.top, place.right, place.bottom + 1};
+        GetScrollViewRect(&shown);
+        if (IntersectRect(&band, &band, &shown))
+            ::InvalidateRect(m_hWnd, &band, FALSE);
+    }
 }
 
 int CTSpecialListBox::PushItemFront(int id, const wchar_t* name, int status)
@@ -70,6 +121,7 @@ int CTSpecialListBox::PushItemFront(int id, const wchar_t* name, int status)
     sSpecialListItem* item = NewItem(id, name, status);
     if (!item)
         return 0;
+    CountId(this, id, 1);
     m_items.push_front(item);
     Relayout();
     return 0;
@@ -90,6 +142,7 @@ bool CTSpecialListBox::DeleteItemById(int id)
     auto it = Find(id);
     if (it == m_items.end())
         return false;
+    CountId(this, id, -1);
     delete *it;
     m_items.erase(it);
     Relayout();
@@ -101,6 +154,8 @@ int CTSpecialListBox::ClearAllListItem()
     for (sSpecialListItem* item : m_items)
         delete item;
     m_items.clear();
+    if (ConversationIds* ids = Ids().Find(this))
+        ids->counts.clear();
     return 0;
 }
 
@@ -109,6 +164,8 @@ int CTSpecialListBox::ChangeListItemInfo(int id, int newId, const wchar_t* name)
     auto it = Find(id);
     if (it == m_items.end())
         return 0;
+    CountId(this, id, -1);
+    CountId(this, newId, 1);
     (*it)->id = newId;
     ViewCopyText((*it)->name, name, 260);
     Repaint();
@@ -276,13 +333,7 @@ int CTSpecialListBox::GetViewSize(SIZE& size)
 int CTSpecialListBox::Relayout()
 {
     CTScrollView::Relayout();
-    RECT r = {m_rect.left, m_rect.top, m_rect.right, m_rect.top + m_nItemHeight};
-    if ((m_dwStyle & VSTYLE_SCROLL) && m_pVScrollBar) {
-        const SCROLLINFO* info = m_pVScrollBar->GetScrollInfo();
-        OffsetRect(&r, 0, -((info->fMask & SIF_POS) ? info->nPos : 0));
-        if (m_pVScrollBar->IsVisible())
-            r.right -= 12;
-    }
+    RECT r = StackFirstRow(this, m_nItemHeight, 12, true);
     for (sSpecialListItem* item : m_items) {
         item->rect = r;
         OffsetRect(&r, 0, m_nItemHeight);

@@ -87,6 +87,9 @@ private:
     sSpecialListItem* NewItem(int id, const wchar_t* name, int status);
     // Where the close image of a conversation lies (empty without close images).
     RECT CloseRect(const sSpecialListItem& item);
+    // Lays out a conversation just appended: only that one when the others stay where they
+    // are, else the whole list.
+    void LayoutAppended();
 
     int m_nItemHeight;
     int m_nCurSel;
@@ -98,6 +101,8 @@ private:
     std::list<sSpecialListItem*> m_items;
 };
 
+// Row height, selection field, selected and hover colours, status pair, badge, close pair,
+// conversations.
 static_assert(sizeof(void*) != 4 ||
                   sizeof(CTSpecialListBox) == sizeof(CTScrollView) + 4 * 7 + sizeof(std::list<int>),
               "CTSpecialListBox layout");

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <deque>
 #include <new>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "BaseWindow.h"
 #include "OwnedRow.h"
+#include "SideTable.h"
 #include "ViewPaint.h"
 
 namespace {
@@ -26,19 +31,66 @@ int TextExtent(HDC hdc, const wchar_t* text)
     LPtoDP(hdc, &extent, 1);
     return extent.x;
 }
+
+// What a tree keeps beside itself so that adding an item neither lays out nor measures every
+// shown item again.
+struct TreeMeasures {
+    // Text widths of the items in `font`, measured once per text.
+    HFONT font = nullptr;
+    std::unordered_map<const CTTreeViewItem*, int> widths;
+    // Content size of the last walk, valid while `sized` and while every item the walk reached
+    // with children is expanded or collapsed as it was then (`parents`).
+    bool sized = false;
+    SIZE size = {0, 0};
+    std::vector<std::pair<CTTreeViewItem*, bool>> parents;
+    // Every reached item sits where the layout from `start` put it; set by a layout of the
+    // whole tree, cleared by a walk outside one.
+    bool placed = false;
+    bool laying = false;
+    RECT start = {0, 0, 0, 0};
+
+    bool ParentsAsWalked() const
+    {
+        for (const auto& [item, expanded] : parents) {
+            if (((item->GetState() & TVISTATE_EXPANDED) != 0) != expanded)
+                return false;
+        }
+        return true;
+    }
+};
+
+CSideTable<TreeMeasures>& Measures()
+{
+    static auto* table = new CSideTable<TreeMeasures>;
+    return *table;
+}
+
+// Level indent, height and text width of an item, the text measured once.
+int ItemWidth(TreeMeasures& measures, CTTreeViewItem* item, std::optional<TextMeasure>& text,
+              HFONT font)
+{
+    auto known = measures.widths.find(item);
+    if (known == measures.widths.end()) {
+        if (!text)
+            text.emplace(font);
+        known = measures.widths.emplace(item, text->Size(item->GetText()).cx).first;
+    }
+    return item->GetLevel() * kIndent + item->GetHeight() + known->second;
+}
 } // namespace
 
 // ---- CTTreeViewItem ----
 
 CTTreeViewItem::CTTreeViewItem(CTTreeViewCtrl* owner, CTTreeViewItem* parent)
-    : m_pOwner(owner), m_pParent(parent), m_nIndex(1), m_itemData(0), m_szText{}, m_nLevel(0),
-      m_nTextWidth(-1), m_hMeasuredFont(nullptr)
+    : m_pOwner(owner), m_pParent(parent), m_nIndex(1), m_itemData(0), m_szText{}, m_nLevel(0)
 {
 }
 
 CTTreeViewItem::~CTTreeViewItem()
 {
     RemoveAllChildItem();
+    if (TreeMeasures* measures = m_pOwner ? Measures().Find(m_pOwner) : nullptr)
+        measures->widths.erase(this);
 }
 
 CTTreeViewItem* CTTreeViewItem::InsertItem(const wchar_t* text, const wchar_t* icon,
@@ -53,12 +105,13 @@ CTTreeViewItem* CTTreeViewItem::InsertItem(const wchar_t* text, const wchar_t* i
         delete item;
         return nullptr;
     }
-    item->SetText(text);
+    // Not SetText: the new item is not measured yet, so the content size stays valid.
+    ViewCopyText(item->m_szText, text, 512);
     item->SetImage(icon, selectedIcon);
     item->SetLevel(m_nLevel + 1);
     item->SetIndex(static_cast<int>(m_items.size()) - 1);
     if (m_pOwner)
-        m_pOwner->Relayout();
+        m_pOwner->ItemAdded(item);
     return item;
 }
 
@@ -80,6 +133,8 @@ int CTTreeViewItem::RemoveChildItem(CTTreeViewItem* item)
     if (it != m_items.end()) {
         m_items.erase(it);
         item->ForgetSelectionBelow();
+        if (m_pOwner)
+            m_pOwner->ForgetMeasures(true);
         delete item;
     }
     if (m_pOwner)
@@ -91,6 +146,8 @@ int CTTreeViewItem::RemoveAllChildItem()
 {
     std::vector<CTTreeViewItem*> items;
     items.swap(m_items);
+    if (m_pOwner && !items.empty())
+        m_pOwner->ForgetMeasures(true);
     for (CTTreeViewItem* item : items) {
         item->ForgetSelectionBelow();
         delete item;
@@ -118,7 +175,10 @@ int CTTreeViewItem::IsLeaf()
 int CTTreeViewItem::SetText(const wchar_t* text)
 {
     ViewCopyText(m_szText, text, 512);
-    m_nTextWidth = -1;
+    if (TreeMeasures* measures = m_pOwner ? Measures().Find(m_pOwner) : nullptr) {
+        measures->widths.erase(this);
+        m_pOwner->ForgetMeasures(false);
+    }
     return 0;
 }
 
@@ -178,15 +238,6 @@ bool CTTreeViewItem::IsLastChild()
 {
     // Indexes are never renumbered, so after a removal the last sibling may not count as last.
     return m_pParent && m_pParent->GetChildItemCount() == m_nIndex + 1;
-}
-
-int CTTreeViewItem::TextWidth(HDC hdc, HFONT font)
-{
-    if (m_nTextWidth < 0 || m_hMeasuredFont != font) {
-        m_nTextWidth = TextExtent(hdc, m_szText);
-        m_hMeasuredFont = font;
-    }
-    return m_nTextWidth;
 }
 
 int CTTreeViewItem::GetScrollViewRect(RECT* rect)
@@ -303,6 +354,21 @@ CTTreeViewCtrl::~CTTreeViewCtrl()
     m_pHScrollBar = nullptr;
     m_pSelected = nullptr;
     m_root.RemoveAllChildItem();
+    Measures().Remove(this);
+}
+
+void CTTreeViewCtrl::ForgetMeasures(bool removed)
+{
+    TreeMeasures* measures = Measures().Find(this);
+    if (!measures)
+        return;
+    measures->sized = false;
+    // Removed items may be among the remembered parents: never look at them again; the items
+    // left keep their places until the next layout.
+    if (removed) {
+        measures->parents.clear();
+        measures->placed = false;
+    }
 }
 
 int CTTreeViewCtrl::Create(CTView* parent, DWORD style, DWORD extra, int x, int y, int cx, int cy,
@@ -371,39 +437,135 @@ RECT CTTreeViewCtrl::Scrolled()
     return r;
 }
 
-int CTTreeViewCtrl::Relayout()
+RECT CTTreeViewCtrl::StartRect()
 {
     RECT r = {m_rect.left, m_rect.top, m_rect.right, m_rect.top + m_nItemHeight};
     OffsetRect(&r, -ScrollBarPos(m_pHScrollBar), -ScrollBarPos(m_pVScrollBar));
     r.right = m_rect.right;
+    return r;
+}
+
+int CTTreeViewCtrl::Relayout()
+{
+    RECT r = StartRect();
+    const RECT start = r;
     m_root.Relayout(&r);
+    TreeMeasures& measures = Measures().Get(this);
+    measures.laying = true;
     CTScrollView::Relayout();
+    measures.laying = false;
+    measures.placed = measures.sized && measures.ParentsAsWalked();
+    measures.start = start;
     Repaint();
     return 0;
 }
 
 int CTTreeViewCtrl::GetViewSize(SIZE& size)
 {
-    const bool hosted = ::IsWindow(m_hWnd) != 0;
-    HDC hdc = GetDC(hosted ? m_hWnd : nullptr);
-    if (!hdc)
-        return 0;
-    HGDIOBJ oldFont = m_hFont ? SelectObject(hdc, m_hFont) : nullptr;
-    std::deque<CTTreeViewItem*> queue = {&m_root};
-    while (!queue.empty()) {
-        CTTreeViewItem* item = queue.front();
-        queue.pop_front();
-        const int height = item->GetHeight();
-        const int width = item->m_nLevel * kIndent + height + item->TextWidth(hdc, m_hFont);
-        size.cx = std::max<LONG>(size.cx, width);
-        size.cy += height;
-        if (item->IsExpanded())
-            queue.insert(queue.end(), item->m_items.begin(), item->m_items.end());
+    TreeMeasures& measures = Measures().Get(this);
+    if (measures.font != m_hFont) {
+        measures.widths.clear();
+        measures.font = m_hFont;
+        measures.sized = false;
     }
-    if (oldFont)
-        SelectObject(hdc, oldFont);
-    ReleaseDC(hosted ? m_hWnd : nullptr, hdc);
+    if (!measures.sized || !measures.ParentsAsWalked()) {
+        // Breadth-first through the children of expanded items, the root included.
+        std::optional<TextMeasure> text;
+        SIZE walked = {0, 0};
+        measures.sized = false;
+        measures.parents.clear();
+        // Items reached now may not sit where the last layout put them.
+        if (!measures.laying)
+            measures.placed = false;
+        std::deque<CTTreeViewItem*> queue = {&m_root};
+        while (!queue.empty()) {
+            CTTreeViewItem* item = queue.front();
+            queue.pop_front();
+            const int width = ItemWidth(measures, item, text, m_hFont);
+            walked.cx = std::max<LONG>(walked.cx, width);
+            walked.cy += item->GetHeight();
+            if (!item->m_items.empty())
+                measures.parents.emplace_back(item, item->IsExpanded());
+            if (item->IsExpanded())
+                queue.insert(queue.end(), item->m_items.begin(), item->m_items.end());
+        }
+        measures.size = walked;
+        measures.sized = true;
+    }
+    size.cx = std::max(size.cx, measures.size.cx);
+    size.cy += measures.size.cy;
     return 0;
+}
+
+void CTTreeViewCtrl::ItemAdded(CTTreeViewItem* item)
+{
+    TreeMeasures& measures = Measures().Get(this);
+    const RECT start = StartRect();
+    if (!measures.placed || !measures.sized || measures.font != m_hFont ||
+        !EqualRect(&measures.start, &start) || !measures.ParentsAsWalked()) {
+        Relayout();
+        return;
+    }
+    CTTreeViewItem* parent = item->m_pParent;
+    for (CTTreeViewItem* a = parent->m_pParent; a; a = a->m_pParent) {
+        // Under a collapsed ancestor nothing shown changes.
+        if (!a->IsExpanded())
+            return;
+    }
+    if (parent->m_items.size() == 1)
+        measures.parents.emplace_back(parent, parent->IsExpanded());
+    if (!parent->IsExpanded()) {
+        // Only the parent's glyph may change: a leaf became a closed box.
+        InvalidateItems(parent, parent);
+        return;
+    }
+    // Only an item that comes last of all shown items leaves the others where they are.
+    for (CTTreeViewItem* a = item; a->m_pParent; a = a->m_pParent) {
+        if (a->m_pParent->m_items.back() != a) {
+            Relayout();
+            return;
+        }
+    }
+    // It goes right below the last shown item before it.
+    CTTreeViewItem* above = parent == &m_root ? nullptr : parent;
+    if (parent->m_items.size() > 1) {
+        above = parent->m_items[parent->m_items.size() - 2];
+        while (above->IsExpanded() && !above->m_items.empty())
+            above = above->m_items.back();
+    }
+    RECT place = start;
+    if (above)
+        OffsetRect(&place, 0, above->m_rect.bottom - start.top);
+    RECT seenPlace;
+    OwnedRowScrollRect(this, place, &seenPlace);
+    PlaceRow(item, place, seenPlace, Scrolled());
+    std::optional<TextMeasure> text;
+    measures.size.cx = std::max<LONG>(measures.size.cx, ItemWidth(measures, item, text, m_hFont));
+    measures.size.cy += item->GetHeight();
+    measures.laying = true;
+    const bool barsMoved = RelayoutBars(this);
+    measures.laying = false;
+    // A bar that comes or goes changes the clip of every item.
+    if (barsMoved)
+        Repaint();
+    else
+        InvalidateItems(parent == &m_root ? nullptr : parent, item);
+}
+
+void CTTreeViewCtrl::InvalidateItems(CTTreeViewItem* from, CTTreeViewItem* to)
+{
+    if (!::IsWindow(m_hWnd))
+        return;
+    // Glyphs and ancestor lines of every item between the two may change.
+    RECT band = Scrolled(), first, last;
+    to->GetScrollViewRect(&last);
+    if (from) {
+        from->GetScrollViewRect(&first);
+        band.top = std::max(band.top, first.top);
+    }
+    band.bottom = std::min(band.bottom, last.bottom);
+    if (band.top < band.bottom)
+        ::InvalidateRect(m_hWnd, &band, FALSE);
 }
 
 int CTTreeViewCtrl::Draw(HDC hdc)

@@ -69,8 +69,6 @@ private:
     int SetLevel(int level);
     bool IsLastChild();
     bool IsExpanded() { return (m_dwState & TVISTATE_EXPANDED) != 0; }
-    // Text width with the given font, measured once per text and font.
-    int TextWidth(HDC hdc, HFONT font);
     // Clears the tree's selection when it lies in this item's subtree.
     void ForgetSelectionBelow();
 
@@ -82,12 +80,11 @@ private:
     int m_nLevel;
     std::vector<CTTreeViewItem*> m_items;
     CxImage m_images[2];
-    int m_nTextWidth; // -1: not measured for m_hMeasuredFont
-    HFONT m_hMeasuredFont;
 };
 
+// Owner, parent item, index, item data, text, level, children, two images.
 static_assert(sizeof(void*) != 4 ||
-                  (sizeof(CTTreeViewItem) == sizeof(CTView) + 16 + 1024 + 4 + 12 + 40 + 8),
+                  (sizeof(CTTreeViewItem) == sizeof(CTView) + 16 + 1024 + 4 + 12 + 40),
               "CTTreeViewItem layout");
 
 // Record that WM_NOTIFY carries for a click or double click on an item; valid during the call.
@@ -142,6 +139,16 @@ private:
     bool InClickCorner(POINT point);
     // The area in which items are drawn and hit: the scrolled rectangle.
     RECT Scrolled();
+    // Forgets the content size and what it was measured from (items were removed or a text
+    // changed).
+    void ForgetMeasures(bool removed);
+    // Where a layout puts the first shown item with the bars as they are.
+    RECT StartRect();
+    // Places a new item and what it moves, and updates the bars and the content size, as a
+    // layout of the whole tree would.
+    void ItemAdded(CTTreeViewItem* item);
+    // Invalidates the band from an item's top (the tree's top for NULL) to another's bottom.
+    void InvalidateItems(CTTreeViewItem* from, CTTreeViewItem* to);
 
     CTTreeViewItem m_root;
     CxImage m_glyphs[TVGLYPH_COUNT];
@@ -149,6 +156,7 @@ private:
     int m_nItemHeight;
 };
 
+// Root item, nine glyphs, selected item, item height.
 static_assert(sizeof(void*) != 4 ||
                   (sizeof(CTTreeViewCtrl) ==
                    sizeof(CTScrollView) + sizeof(CTTreeViewItem) + TVGLYPH_COUNT * 20 + 8),

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchHost.h"
 #include "Container.h"
 #include "ListViewCtrl.h"
 #include "TreeViewCtrl.h"
@@ -19,47 +20,10 @@ const int kColumns = 5;
 const int kWidth = 480;
 const int kHeight = 600;
 
-// A hidden host window with a root container and an off-screen bitmap to paint into.
-class Host {
+// The host of every view measured here.
+class Host : public bench::Host {
 public:
-    Host()
-    {
-        m_hwnd = CreateWindowExW(0, L"STATIC", L"bench", WS_POPUP, 0, 0, kWidth + 40, kHeight + 40,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        m_root.SetHwnd(m_hwnd);
-        m_root.SetRect(0, 0, kWidth + 40, kHeight + 40);
-        HDC screen = GetDC(m_hwnd);
-        m_dc = CreateCompatibleDC(screen);
-        m_bitmap = CreateCompatibleBitmap(screen, kWidth + 40, kHeight + 40);
-        ReleaseDC(m_hwnd, screen);
-        m_old = SelectObject(m_dc, m_bitmap);
-        m_font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH, L"微软雅黑");
-    }
-    ~Host()
-    {
-        m_root.RemoveAllChildItem();
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-        DeleteObject(m_font);
-        DestroyWindow(m_hwnd);
-    }
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-
-    CTContainer* root() { return &m_root; }
-    HDC dc() const { return m_dc; }
-    HFONT font() const { return m_font; }
-
-private:
-    HWND m_hwnd = nullptr;
-    CTContainer m_root;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-    HFONT m_font = nullptr;
+    Host() : bench::Host(kWidth + 40, kHeight + 40) {}
 };
 
 CTListViewCtrl* MakeList(Host& host)
