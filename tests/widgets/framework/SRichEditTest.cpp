@@ -748,6 +748,9 @@ TEST_F(RichEditTest, Screenshot)
                               WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 12, 44, 320,
                               140, shot.host.hwnd(), nullptr, kId + 1);
     ASSERT_NE(nullptr, box);
+    // Only the tick sent below may step the object: under load the window's own 50-ms timer
+    // could fire during the pump and show another frame.
+    KillTimer(box, TIMER_RICHEDIT_FRAME);
     input.SetBorderShow(true);
     SetWindowTextW(box, L"你好！Here is the new price list:\r");
     // Paragraphs kept off the frame, as a chat input sets them.
