@@ -1,6 +1,6 @@
 #!/bin/bash
 # The test emulator (cmake/winerun.in) built around fake_wine.sh: a start that Wine gave up
-# (no output, a loader exit code) is made once more and said on standard error; every other
+# (no output at all, exit code 1) is made once more and said on standard error; every other
 # ending is passed on after one start. Usage: winerun_test.sh WRAPPER PREFIX (the prefix the
 # wrapper was made for).
 set -u
@@ -13,15 +13,14 @@ failed=0
 
 # plan | expected calls | expected exit code | retry note expected (1/0)
 cases=(
-  "silent:66 out:0|2|0|1"
-  "silent:53 out:0|2|0|1"
-  "silent:53 silent:53|2|53|1"
-  "silent:66 out:3|2|3|1"
-  "silent:1|1|1|0"
+  "silent:1 out:0|2|0|1"
+  "silent:1 out:3|2|3|1"
+  "silent:1 silent:1|2|1|1"
+  "silent:3|1|3|0"
+  "silent:66|1|66|0"
   "silent:0|1|0|0"
-  "out:66|1|66|0"
-  "err:53|1|53|0"
   "out:1|1|1|0"
+  "err:1|1|1|0"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r plan calls code note <<<"$c"
