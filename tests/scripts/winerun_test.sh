@@ -50,6 +50,17 @@ done
 [ "$(sort -u "$FAKE_WINE_CALLS")" = "$prefix" ] ||
   { echo "FAIL: prefix $(sort -u "$FAKE_WINE_CALLS")"; failed=1; }
 
+# A process left holding the output open does not hold the wrapper.
+: >"$FAKE_WINE_CALLS"
+start=$SECONDS
+FAKE_WINE_PLAN=service:1 bash "$wrapper" prog.exe >"$work/out" 2>&1
+rc=$?
+[ -s "$FAKE_WINE_CALLS.service" ] && kill "$(cat "$FAKE_WINE_CALLS.service")" 2>/dev/null
+if [ $rc != 1 ] || [ $((SECONDS - start)) -gt 20 ] || [ "$(wc -l <"$FAKE_WINE_CALLS")" != 1 ]; then
+  echo "FAIL: with a service left running: exit $rc after $((SECONDS - start)) s"
+  failed=1
+fi
+
 # A wrapper killed as ctest kills a test at its time-out takes the program with it.
 : >"$FAKE_WINE_CALLS"
 FAKE_WINE_PLAN=hang bash "$wrapper" prog.exe >"$work/out" 2>/dev/null &
