@@ -457,8 +457,10 @@ TEST_F(TreeViewTest, PaintOfTheShownItemsEqualsAWalkOfAllItems)
             kvtest::DibCanvas shown(300, 300, 0xFFFFFFFF), walked(300, 300, 0xFFFFFFFF);
             for (kvtest::DibCanvas* canvas : {&shown, &walked}) {
                 if (canvas == &walked) {
-                    // A size walk outside a layout leaves the places unconfirmed: the next
-                    // paint walks every item.
+                    // A text set again and a size walk outside a layout leave the places
+                    // unconfirmed: the next paint walks every item.
+                    CTTreeViewItem* first = root->GetChildItem(0);
+                    first->SetText(std::wstring(first->GetText()).c_str());
                     SIZE size = {0, 0};
                     big->GetViewSize(size);
                 }
