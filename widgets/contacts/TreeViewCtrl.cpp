@@ -269,6 +269,17 @@ int CTTreeViewItem::Draw(HDC hdc)
 {
     if (!m_pParent || !m_pOwner)
         return 0;
+    DrawRow(hdc);
+    // 5. Children of an expanded item.
+    if (IsExpanded()) {
+        for (CTTreeViewItem* item : m_items)
+            item->Draw(hdc);
+    }
+    return 0;
+}
+
+void CTTreeViewItem::DrawRow(HDC hdc)
+{
     RECT s;
     GetScrollViewRect(&s);
     RECT clip;
@@ -334,12 +345,6 @@ int CTTreeViewItem::Draw(HDC hdc)
         if (oldFont)
             SelectObject(hdc, oldFont);
     }
-    // 5. Children of an expanded item.
-    if (IsExpanded()) {
-        for (CTTreeViewItem* item : m_items)
-            item->Draw(hdc);
-    }
-    return 0;
 }
 
 // ---- CTTreeViewCtrl ----
@@ -580,14 +585,44 @@ int CTTreeViewCtrl::Draw(HDC hdc)
         if (m_pVScrollBar && m_pVScrollBar->IsVisible())
             clip.right -= 11;
         ViewClip clipped(hdc, CreateRectRgnIndirect(&clip));
-        for (CTTreeViewItem* item : m_root.m_items)
-            item->Draw(hdc);
+        TreeMeasures* measures = Measures().Find(this);
+        const RECT start = StartRect();
+        RECT box;
+        if (measures && measures->placed && EqualRect(&measures->start, &start) &&
+            measures->ParentsAsWalked()) {
+            if (GetClipBox(hdc, &box) != NULLREGION) {
+                // Into the items' own coordinates.
+                RECT origin = {0, 0, 0, 0}, scrolled;
+                OwnedRowScrollRect(this, origin, &scrolled);
+                OffsetRect(&box, -scrolled.left, -scrolled.top);
+                DrawShown(&m_root, hdc, box);
+            }
+        } else {
+            for (CTTreeViewItem* item : m_root.m_items)
+                item->Draw(hdc);
+        }
     }
     CTView::Draw(hdc);
     DrawScrollBar(hdc);
     if (m_dwStyle & VSTYLE_BORDER)
         DrawBorder(hdc);
     return 0;
+}
+
+void CTTreeViewCtrl::DrawShown(CTTreeViewItem* parent, HDC hdc, const RECT& box)
+{
+    // Laid out in order, a child and its shown descendants fill the band from its top to the
+    // next child's top: only the children whose band meets the box can draw anything.
+    const std::vector<CTTreeViewItem*>& items = parent->m_items;
+    auto next =
+        std::upper_bound(items.begin(), items.end(), box.top,
+                         [](LONG top, CTTreeViewItem* item) { return top < item->m_rect.top; });
+    auto it = next == items.begin() ? next : next - 1;
+    for (; it != items.end() && (*it)->m_rect.top < box.bottom; ++it) {
+        (*it)->DrawRow(hdc);
+        if ((*it)->IsExpanded())
+            DrawShown(*it, hdc, box);
+    }
 }
 
 bool CTTreeViewCtrl::InClickCorner(POINT point)

@@ -69,6 +69,8 @@ private:
     int SetLevel(int level);
     bool IsLastChild();
     bool IsExpanded() { return (m_dwState & TVISTATE_EXPANDED) != 0; }
+    // Steps 1 to 4 of Draw: the item's own row, without its children.
+    void DrawRow(HDC hdc);
     // Clears the tree's selection when it lies in this item's subtree.
     void ForgetSelectionBelow();
 
@@ -149,6 +151,9 @@ private:
     void ItemAdded(CTTreeViewItem* item);
     // Invalidates the band from an item's top (the tree's top for NULL) to another's bottom.
     void InvalidateItems(CTTreeViewItem* from, CTTreeViewItem* to);
+    // Draws the shown items below `parent` whose rows may meet `box` (in the items' own
+    // coordinates); only for items that sit where the last layout put them.
+    void DrawShown(CTTreeViewItem* parent, HDC hdc, const RECT& box);
 
     CTTreeViewItem m_root;
     CxImage m_glyphs[TVGLYPH_COUNT];

@@ -142,16 +142,18 @@ int CTView::SetRect(const RECT* rect)
 {
     if (!rect)
         return 0;
-    RECT old;
+    // Lists move thousands of windowless rows at a scroll step: those need no invalidation.
+    if (!m_hWnd || !::IsWindow(m_hWnd)) {
+        m_rect = *rect;
+        return 0;
+    }
+    RECT old, now, area;
     GetScrollViewRect(&old);
     m_rect = *rect;
-    if (::IsWindow(m_hWnd)) {
-        RECT now, area;
-        GetScrollViewRect(&now);
-        UnionRect(&area, &old, &now);
-        InflateRect(&area, kOverdraw, kOverdraw);
-        ::InvalidateRect(m_hWnd, &area, FALSE);
-    }
+    GetScrollViewRect(&now);
+    UnionRect(&area, &old, &now);
+    InflateRect(&area, kOverdraw, kOverdraw);
+    ::InvalidateRect(m_hWnd, &area, FALSE);
     return 0;
 }
 

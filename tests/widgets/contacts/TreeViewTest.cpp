@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,65 @@ TEST_F(TreeViewTest, SelectedItemIsHighlightedAndIconsScaleToTheRow)
         viewtest::FindColour(canvas, 0xFFFFFF, back.left, back.top, back.right, back.bottom);
     EXPECT_GT(text.right - text.left, 10);
     tree->SetFont(nullptr);
+    DeleteObject(font);
+}
+
+// A paint that draws only the items near the clip leaves the same pixels as one that walks every
+// shown item: checked at several scroll positions, each with the whole tree and a band of it.
+TEST_F(TreeViewTest, PaintOfTheShownItemsEqualsAWalkOfAllItems)
+{
+    HFONT font = viewtest::SharpFont(14);
+    auto* big = new CTTreeViewCtrl;
+    big->Create(&view.root, VSTYLE_DEFAULT | VSTYLE_SCROLL, 0, 10, 10, 240, 260, 8);
+    big->SetFont(font);
+    CTTreeViewItem* root = big->GetRootItem();
+    root->ModifyState(0, TVISTATE_EXPANDED, 0);
+    for (int g = 0; g < 12; ++g) {
+        CTTreeViewItem* group =
+            root->InsertItem((L"分组 " + std::to_wstring(g)).c_str(), nullptr, nullptr);
+        // Every third group stays collapsed; the others show their children.
+        if (g % 3 != 1)
+            group->ModifyState(0, TVISTATE_EXPANDED, 0);
+        for (int i = 0; i < 6; ++i) {
+            CTTreeViewItem* item =
+                group->InsertItem((L"联系人 " + std::to_wstring(i)).c_str(), nullptr, nullptr);
+            if (g == 4 && i == 2) {
+                item->InsertItem(L"子项", nullptr, nullptr);
+                item->ModifyState(0, TVISTATE_EXPANDED, 0);
+            }
+        }
+    }
+    big->Relayout();
+    big->SetSelectedItem(root->GetChildItem(4)->GetChildItem(3));
+    CTScrollBar* bar = big->GetScrollBar(1);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_TRUE(bar->IsVisible());
+    const RECT bands[] = {{0, 0, 300, 300}, {0, 57, 300, 101}, {30, 130, 120, 131}};
+    for (int step = 0; step < 4; ++step) {
+        for (const RECT& band : bands) {
+            SCOPED_TRACE(step);
+            kvtest::DibCanvas shown(300, 300, 0xFFFFFFFF), walked(300, 300, 0xFFFFFFFF);
+            for (kvtest::DibCanvas* canvas : {&shown, &walked}) {
+                if (canvas == &walked) {
+                    // A text set again and a size walk outside a layout leave the places
+                    // unconfirmed: the next paint walks every item.
+                    CTTreeViewItem* first = root->GetChildItem(0);
+                    first->SetText(std::wstring(first->GetText()).c_str());
+                    SIZE size = {0, 0};
+                    big->GetViewSize(size);
+                }
+                HRGN clip = CreateRectRgnIndirect(&band);
+                SelectClipRgn(canvas->hdc(), clip);
+                DeleteObject(clip);
+                big->Draw(canvas->hdc());
+            }
+            EXPECT_EQ(0, std::memcmp(shown.bits(), walked.bits(), 300 * 300 * 4));
+            big->Relayout();
+        }
+        for (int line = 0; line < 5; ++line)
+            big->Fire(bar, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 1000);
+    }
+    big->SetFont(nullptr);
     DeleteObject(font);
 }
 
