@@ -210,16 +210,20 @@ TEST_F(PictureTransferTest, UploadSendsTheWholeFileAndTellsTheMainServer)
     LoopbackPeer main;
     loginTo(main);
     const std::string bytes = PictureBytes(300);
-    WriteFile(folder + "up.png", bytes);
+    int sent = 0;
     for (uint32_t result : {0u, 200u})
         for (int type : {1110, 1111}) {
+            // A name of its own each time: the last upload sends its ready message before it
+            // is marked finished, and a start for a name still running is left alone.
+            const std::string name = "up" + std::to_string(++sent) + ".png";
+            WriteFile(folder + name, bytes);
             pictures.clear();
             answerWith(Message(1120, Short(1) + kEnd, result));
-            __tagSendPicReq record = Picture("up.png", 300);
-            EXPECT_TRUE(net.reqSendPic(&record, folder + "up.png", type));
-            ASSERT_TRUE(pictures.waitForRequests(1, 5000));
+            __tagSendPicReq record = Picture(name.c_str(), 300);
+            EXPECT_TRUE(net.reqSendPic(&record, folder + name, type));
+            ASSERT_TRUE(pictures.waitForRequests(1, 5000)) << name;
             // The length word holds the whole body: 16 + name + size.
-            EXPECT_EQ(Hex(Message(1115, Int(5) + Str("up.png", false) + Bin(bytes) + kEnd)),
+            EXPECT_EQ(Hex(Message(1115, Int(5) + Str(name.c_str(), false) + Bin(bytes) + kEnd)),
                       Hex(pictures.requests()[0]));
             // The ready message goes to the main server under the picture type as command.
             expectSent(main, "ready", true, ReadyMessage(record, type));
