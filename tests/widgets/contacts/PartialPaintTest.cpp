@@ -212,9 +212,16 @@ const std::vector<Kind>& ContactKinds()
 
 } // namespace
 
-// One view of every contact view kind, put through each change it can show: the screen after
-// the partial repaint equals a full repaint, and so does a repaint of any small part of it.
-TEST(ContactsPartialPaint, EveryViewKindRepaintsPartiallyAsWhole)
+// One view of every contact view kind, each in its own test, put through each change it can show:
+// the screen after the partial repaint equals a full repaint, and so does a repaint of any small
+// part of the window. The first kind's window is the screenshot.
+class ContactsPartialPaint : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(ContactsPartialPaint, RepaintsPartiallyAsWhole)
 {
-    painttest::ExpectPartialEqualsFull(ContactKinds(), L"partial-paint-contacts.png");
+    painttest::ExpectPartialEqualsFull(ContactKinds()[GetParam()],
+                                       GetParam() == 0 ? L"partial-paint-contacts.png" : nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryViewKind, ContactsPartialPaint, painttest::EveryKind(ContactKinds),
+                         painttest::NameOfKind<ContactKinds>);

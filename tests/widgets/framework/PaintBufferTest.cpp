@@ -542,9 +542,16 @@ const std::vector<Kind>& FrameworkKinds()
 
 } // namespace
 
-// One view of every kind, put through each change it can show: the screen after the partial
-// repaint equals a full repaint, and so does a repaint of any small part of the window.
-TEST(PaintBuffer, EveryViewKindRepaintsPartiallyAsWhole)
+// One view of every kind, each in its own test, put through each change it can show: the
+// screen after the partial repaint equals a full repaint, and so does a repaint of any small
+// part of the window. The first kind's window is the screenshot.
+class PaintBufferKind : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(PaintBufferKind, RepaintsPartiallyAsWhole)
 {
-    painttest::ExpectPartialEqualsFull(FrameworkKinds(), L"partial-paint-kinds.png");
+    painttest::ExpectPartialEqualsFull(FrameworkKinds()[GetParam()],
+                                       GetParam() == 0 ? L"partial-paint-kinds.png" : nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryViewKind, PaintBufferKind, painttest::EveryKind(FrameworkKinds),
+                         painttest::NameOfKind<FrameworkKinds>);

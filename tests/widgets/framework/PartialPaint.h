@@ -250,27 +250,51 @@ struct Kind {
     std::vector<Step> steps;
 };
 
-// Every change of every kind repaints, partially, exactly what a full repaint shows; so does a
-// paint of any small part of the window afterwards. `shot` names the screenshot of the first
-// kind, saved after its changes.
-inline void ExpectPartialEqualsFull(const std::vector<Kind>& kinds, const wchar_t* shot)
+// Every change of the kind repaints, partially, exactly what a full repaint shows; so does a
+// paint of any small part of the window afterwards. `shot`, when given, names the screenshot
+// saved after the changes.
+inline void ExpectPartialEqualsFull(const Kind& k, const wchar_t* shot)
 {
-    for (const Kind& k : kinds) {
-        SCOPED_TRACE(k.name);
-        PaintedHost h(L"局部重画 Partial paint");
-        CTView* view = k.make(h);
-        ASSERT_NE(nullptr, view);
-        h.Show();
-        ASSERT_EQ(0, h.PartialAgainstFull()) << "nothing changed yet";
-        for (const Step& s : k.steps) {
-            s.act(h, view);
-            EXPECT_EQ(0, h.PartialAgainstFull()) << s.what;
-        }
-        EXPECT_EQ("", h.TilesAgainstFull()) << "tiles painted alone";
-        if (&k == &kinds.front()) {
-            EXPECT_TRUE(h.Save(shot));
-        }
+    PaintedHost h(L"局部重画 Partial paint");
+    CTView* view = k.make(h);
+    ASSERT_NE(nullptr, view);
+    h.Show();
+    ASSERT_EQ(0, h.PartialAgainstFull()) << "nothing changed yet";
+    for (const Step& s : k.steps) {
+        s.act(h, view);
+        EXPECT_EQ(0, h.PartialAgainstFull()) << s.what;
     }
+    EXPECT_EQ("", h.TilesAgainstFull()) << "tiles painted alone";
+    if (shot) {
+        EXPECT_TRUE(h.Save(shot));
+    }
+}
+
+// A kind's name as a test name: its words run together, each begun in capitals.
+inline std::string KindTestName(const Kind& k)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = k.name; *c; ++c) {
+        const bool alnum =
+            (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        if (alnum)
+            name += wordStart && *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        wordStart = !alnum;
+    }
+    return name;
+}
+
+// The indexes of a table of kinds as test parameters, each test named after its kind, so that
+// every kind runs as its own test and a slow or failing one is named.
+inline auto EveryKind(const std::vector<Kind>& (*kinds)())
+{
+    return ::testing::Range<size_t>(0, kinds().size());
+}
+template <const std::vector<Kind>& (*kinds)()>
+std::string NameOfKind(const ::testing::TestParamInfo<size_t>& info)
+{
+    return KindTestName(kinds()[info.param]);
 }
 
 } // namespace painttest
