@@ -50,11 +50,12 @@ done
 [ "$(sort -u "$FAKE_WINE_CALLS")" = "$prefix" ] ||
   { echo "FAIL: prefix $(sort -u "$FAKE_WINE_CALLS")"; failed=1; }
 
-# A process left holding the output open does not hold the wrapper.
+# A process left holding the output open holds neither the wrapper nor the pipe the test runner
+# reads the wrapper's output from.
 : >"$FAKE_WINE_CALLS"
 start=$SECONDS
-FAKE_WINE_PLAN=service:1 bash "$wrapper" prog.exe >"$work/out" 2>&1
-rc=$?
+FAKE_WINE_PLAN=service:1 bash "$wrapper" prog.exe 2>&1 | cat >"$work/out"
+rc=${PIPESTATUS[0]}
 [ -s "$FAKE_WINE_CALLS.service" ] && kill "$(cat "$FAKE_WINE_CALLS.service")" 2>/dev/null
 if [ $rc != 1 ] || [ $((SECONDS - start)) -gt 20 ] || [ "$(wc -l <"$FAKE_WINE_CALLS")" != 1 ]; then
   echo "FAIL: with a service left running: exit $rc after $((SECONDS - start)) s"
