@@ -86,9 +86,10 @@ int CTProgressItem::SetRect(const RECT* rect)
         return 0;
     CTView::SetRect(rect);
     const RECT r = *rect;
-    const SIZE accept = RowTextSize(m_hFont, kAcceptText);
-    const SIZE saveAs = RowTextSize(m_hFont, kSaveAsText);
-    const SIZE decline = RowTextSize(m_hFont, kDeclineText);
+    TextMeasure measure(m_hFont);
+    const SIZE accept = measure.Size(kAcceptText);
+    const SIZE saveAs = measure.Size(kSaveAsText);
+    const SIZE decline = measure.Size(kDeclineText);
     RECT a = {r.left, r.bottom - accept.cy, r.left + accept.cx, r.bottom};
     OffsetRect(&a, 10, -10);
     m_accept.SetRect(&a);

@@ -65,12 +65,17 @@ TextMeasure::~TextMeasure()
 
 SIZE TextMeasure::Size(const wchar_t* text)
 {
-    SIZE size = {0, 0};
     if (!m_dc)
-        return size;
-    GetTextExtentPoint32W(m_dc, text, lstrlenW(text), &size);
+        return SIZE{0, 0};
+    return TextSizeOn(m_dc, text);
+}
+
+SIZE TextSizeOn(HDC hdc, const wchar_t* text)
+{
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(hdc, text, lstrlenW(text), &size);
     POINT extent = {size.cx, size.cy};
-    LPtoDP(m_dc, &extent, 1);
+    LPtoDP(hdc, &extent, 1);
     return SIZE{extent.x, extent.y};
 }
 

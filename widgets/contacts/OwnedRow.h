@@ -43,6 +43,8 @@ private:
 };
 // Size of one text in the given font.
 SIZE RowTextSize(HFONT font, const wchar_t* text);
+// A text's extent in the font selected into the DC, converted to device units.
+SIZE TextSizeOn(HDC hdc, const wchar_t* text);
 
 // Holds a view and its child views apart from the host window: their moves meanwhile invalidate
 // nothing. For moves the window shows nothing of.

@@ -23,15 +23,6 @@ const COLORREF kSelectedText = 0xFFFFFF;
 // Resources of the glyph slots, in slot order.
 const WORD kGlyphResources[TVGLYPH_COUNT] = {102, 103, 108, 113, 109, 110, 111, 116, 114};
 
-int TextExtent(HDC hdc, const wchar_t* text)
-{
-    SIZE size = {0, 0};
-    GetTextExtentPoint32W(hdc, text, lstrlenW(text), &size);
-    POINT extent = {size.cx, size.cy};
-    LPtoDP(hdc, &extent, 1);
-    return extent.x;
-}
-
 // What a tree keeps beside itself so that adding an item neither lays out nor measures every
 // shown item again.
 struct TreeMeasures {
@@ -331,7 +322,7 @@ void CTTreeViewItem::DrawRow(HDC hdc)
         HGDIOBJ oldFont = m_pOwner->GetFont() ? SelectObject(hdc, m_pOwner->GetFont()) : nullptr;
         const int oldMode = SetBkMode(hdc, TRANSPARENT);
         if (m_dwState & TVISTATE_SELECTED) {
-            g.right = g.left + TextExtent(hdc, m_szText);
+            g.right = g.left + TextSizeOn(hdc, m_szText).cx;
             HBRUSH brush = CreateSolidBrush(kSelectedBack);
             FillRect(hdc, &g, brush);
             DeleteObject(brush);
