@@ -1,7 +1,8 @@
 // Cost of filling each list and the classic tree one row at a time, as a host fills them: a new
-// view placed in a window's view tree, then 100 or 10,000 adds. The 100-row fill of the same
-// view, measured in the same run, is the reference of its 10,000-row fill; the counter
-// "per_row" makes the two comparable.
+// view placed in a window's view tree, then 100 or 10,000 adds, then the window's first paint
+// (the fill is done when the user sees it, so work put off until the paint counts). The
+// 100-row fill of the same view, measured in the same run, is the reference of its 10,000-row
+// fill; the counter "per_row" makes the two comparable.
 #include <windows.h>
 
 #include <string>
@@ -120,6 +121,7 @@ void Fill(benchmark::State& state, void (*fill)(Host&, int))
     Host host;
     for (auto _ : state) {
         fill(host, rows);
+        host.root()->Draw(host.dc());
         state.PauseTiming();
         host.root()->RemoveAllChildItem();
         state.ResumeTiming();

@@ -383,6 +383,12 @@ TEST_F(ListBoxTest, RightPressSelectsNotifiesAndOpensTheMenu)
     ClientToScreen(h.host.hwnd(), &at);
     HWND menu = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindShownPopup, reinterpret_cast<LPARAM>(&menu));
+    // The menu closes when it loses the focus, and a window of another test process shown on
+    // the same display can take it: press again, a bounded number of times.
+    for (int attempt = 0; !menu && attempt < 5; ++attempt) {
+        h.Route(WM_RBUTTONDOWN, 0, MAKELPARAM(60, 47));
+        EnumThreadWindows(GetCurrentThreadId(), FindShownPopup, reinterpret_cast<LPARAM>(&menu));
+    }
     ASSERT_NE(nullptr, menu);
     RECT placed;
     GetWindowRect(menu, &placed);
