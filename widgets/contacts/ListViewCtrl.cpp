@@ -538,17 +538,14 @@ int CTListViewCtrl::SetItem(const _TLVITEM* item)
 
 void CTListViewCtrl::InvalidateRow(int row)
 {
-    if (!::IsWindow(m_hWnd))
-        return;
     // Only the row's band shows a change, and only where the list shows rows; a cell's
-    // picture is 18 high, which a low row does not hold.
-    RECT shown, band = RowBand(row);
+    // picture is 18 high, which a low row does not hold. Most rows of a long fill show nothing.
+    RECT shown, band = RowBand(row, &shown);
     const int pictureTop = (band.top + band.bottom - 16) / 2;
     band.top = std::min<LONG>(band.top, pictureTop);
     band.bottom = std::max<LONG>(band.bottom, pictureTop + 18);
-    GetScrollViewRect(&shown);
     shown.top += HeaderHeight();
-    if (IntersectRect(&band, &band, &shown))
+    if (IntersectRect(&band, &band, &shown) && ::IsWindow(m_hWnd))
         ::InvalidateRect(m_hWnd, &band, FALSE);
 }
 
@@ -673,10 +670,12 @@ int CTListViewCtrl::RemoveAllItem(int repaint)
     return 0;
 }
 
-RECT CTListViewCtrl::RowBand(int row)
+RECT CTListViewCtrl::RowBand(int row, RECT* scrolled)
 {
     RECT s;
     GetScrollViewRect(&s);
+    if (scrolled)
+        *scrolled = s;
     const int top = s.top + HeaderHeight() - ScrollBarPos(m_pVScrollBar) + row * m_nItemHeight;
     return RECT{s.left, top, s.right, top + m_nItemHeight};
 }

@@ -167,8 +167,8 @@ private:
     int HeaderHeight();
     // Horizontal scroll of the content: minus the horizontal bar's position.
     int ScrollX();
-    // Vertical band of row i across the scrolled rectangle.
-    RECT RowBand(int row);
+    // Vertical band of row i across the scrolled rectangle (also given in *scrolled).
+    RECT RowBand(int row, RECT* scrolled = nullptr);
     // Row whose band holds the point, or -1.
     int RowAt(POINT point);
     // The selected row, or -1.

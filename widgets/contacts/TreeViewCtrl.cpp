@@ -26,8 +26,10 @@ const WORD kGlyphResources[TVGLYPH_COUNT] = {102, 103, 108, 113, 109, 110, 111, 
 // What a tree keeps beside itself so that adding an item neither lays out nor measures every
 // shown item again.
 struct TreeMeasures {
-    // Text widths of the items in `font`, measured once per text.
+    // Text widths of the items in `font`, measured once per text on one DC that holds the font
+    // while it stays the tree's (making a DC costs more than many measures).
     HFONT font = nullptr;
+    std::optional<TextMeasure> text;
     std::unordered_map<const CTTreeViewItem*, int> widths;
     // Content size of the last walk, valid while `sized` and while every item the walk reached
     // with children is expanded or collapsed as it was then (`parents`).
@@ -57,14 +59,13 @@ CSideTable<TreeMeasures>& Measures()
 }
 
 // Level indent, height and text width of an item, the text measured once.
-int ItemWidth(TreeMeasures& measures, CTTreeViewItem* item, std::optional<TextMeasure>& text,
-              HFONT font)
+int ItemWidth(TreeMeasures& measures, CTTreeViewItem* item)
 {
     auto known = measures.widths.find(item);
     if (known == measures.widths.end()) {
-        if (!text)
-            text.emplace(font);
-        known = measures.widths.emplace(item, text->Size(item->GetText()).cx).first;
+        if (!measures.text)
+            measures.text.emplace(measures.font);
+        known = measures.widths.emplace(item, measures.text->Size(item->GetText()).cx).first;
     }
     return item->GetLevel() * kIndent + item->GetHeight() + known->second;
 }
@@ -461,12 +462,12 @@ int CTTreeViewCtrl::GetViewSize(SIZE& size)
     TreeMeasures& measures = Measures().Get(this);
     if (measures.font != m_hFont) {
         measures.widths.clear();
+        measures.text.reset();
         measures.font = m_hFont;
         measures.sized = false;
     }
     if (!measures.sized || !measures.ParentsAsWalked()) {
         // Breadth-first through the children of expanded items, the root included.
-        std::optional<TextMeasure> text;
         SIZE walked = {0, 0};
         measures.sized = false;
         measures.parents.clear();
@@ -477,7 +478,7 @@ int CTTreeViewCtrl::GetViewSize(SIZE& size)
         while (!queue.empty()) {
             CTTreeViewItem* item = queue.front();
             queue.pop_front();
-            const int width = ItemWidth(measures, item, text, m_hFont);
+            const int width = ItemWidth(measures, item);
             walked.cx = std::max<LONG>(walked.cx, width);
             walked.cy += item->GetHeight();
             if (!item->m_items.empty())
@@ -511,8 +512,10 @@ void CTTreeViewCtrl::ItemAdded(CTTreeViewItem* item)
     if (parent->m_items.size() == 1)
         measures.parents.emplace_back(parent, parent->IsExpanded());
     if (!parent->IsExpanded()) {
-        // Only the parent's glyph may change: a leaf became a closed box.
-        InvalidateItems(parent, parent);
+        // Only the parent's glyph may change, when a leaf became a closed box (the root has
+        // none).
+        if (parent != &m_root && parent->m_items.size() == 1)
+            InvalidateItems(parent, parent);
         return;
     }
     // Only an item that comes last of all shown items leaves the others where they are.
@@ -535,17 +538,20 @@ void CTTreeViewCtrl::ItemAdded(CTTreeViewItem* item)
     RECT seenPlace;
     OwnedRowScrollRect(this, place, &seenPlace);
     PlaceRow(item, place, seenPlace, Scrolled());
-    std::optional<TextMeasure> text;
-    measures.size.cx = std::max<LONG>(measures.size.cx, ItemWidth(measures, item, text, m_hFont));
+    measures.size.cx = std::max<LONG>(measures.size.cx, ItemWidth(measures, item));
     measures.size.cy += item->GetHeight();
     measures.laying = true;
     const bool barsMoved = RelayoutBars(this);
     measures.laying = false;
-    // A bar that comes or goes changes the clip of every item.
+    // A bar that comes or goes changes the clip of every item. Otherwise only the rows from
+    // the previous sibling on change (its glyph, and its subtree's line for it), or the
+    // parent's glyph when the item is its first child.
     if (barsMoved)
         Repaint();
+    else if (parent->m_items.size() > 1)
+        InvalidateItems(parent->m_items[parent->m_items.size() - 2], item);
     else
-        InvalidateItems(parent == &m_root ? nullptr : parent, item);
+        InvalidateItems(parent == &m_root ? item : parent, item);
 }
 
 void CTTreeViewCtrl::InvalidateItems(CTTreeViewItem* from, CTTreeViewItem* to)
@@ -554,11 +560,9 @@ void CTTreeViewCtrl::InvalidateItems(CTTreeViewItem* from, CTTreeViewItem* to)
         return;
     // Glyphs and ancestor lines of every item between the two may change.
     RECT band = Scrolled(), first, last;
+    from->GetScrollViewRect(&first);
     to->GetScrollViewRect(&last);
-    if (from) {
-        from->GetScrollViewRect(&first);
-        band.top = std::max(band.top, first.top);
-    }
+    band.top = std::max(band.top, first.top);
     band.bottom = std::min(band.bottom, last.bottom);
     if (band.top < band.bottom)
         ::InvalidateRect(m_hWnd, &band, FALSE);

@@ -149,7 +149,7 @@ private:
     // Places a new item and what it moves, and updates the bars and the content size, as a
     // layout of the whole tree would.
     void ItemAdded(CTTreeViewItem* item);
-    // Invalidates the band from an item's top (the tree's top for NULL) to another's bottom.
+    // Invalidates the band from an item's top to another's bottom.
     void InvalidateItems(CTTreeViewItem* from, CTTreeViewItem* to);
     // Draws the shown items below `parent` whose rows may meet `box` (in the items' own
     // coordinates); only for items that sit where the last layout put them.

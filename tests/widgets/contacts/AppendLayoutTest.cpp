@@ -125,12 +125,19 @@ const FillCase kCases[] = {
      },
      [](CTScrollView* view, int i) {
          auto* list = static_cast<CTListViewCtrl*>(view);
+         if (i == 30) {
+             // A middle row goes, then the list widens: the adds after them land on places
+             // laid out anew.
+             list->RemoveItem(3);
+         } else if (i == 32) {
+             const RECT* r = list->GetRect();
+             list->SetRect(r->left, r->top, r->right + 20, r->bottom);
+         }
          const std::wstring text = Numbered(L"联系人 ", i);
          _TLVITEM cell = {};
          cell.mask = TLVIF_TEXT;
-         cell.iItem = i;
          cell.pszText = const_cast<wchar_t*>(text.c_str());
-         list->InsertItem(&cell);
+         cell.iItem = list->InsertItem(&cell);
          // Every third row keeps only the cell InsertItem gave it.
          for (cell.iSubItem = 1; cell.iSubItem < 3 && i % 3 != 1; ++cell.iSubItem)
              list->SetItem(&cell);
@@ -155,6 +162,23 @@ const FillCase kCases[] = {
          } else if (i % 11 == 5) {
              // An item in the first group pushes every later item down.
              root->GetChildItem(0)->InsertItem(text.c_str(), nullptr, nullptr);
+         } else if (i == 21) {
+             // A child of a child: a third level, its parent expanded first.
+             CTTreeViewItem* group = root->GetChildItem(root->GetChildItemCount() - 1);
+             CTTreeViewItem* last = group->GetChildItem(group->GetChildItemCount() - 1);
+             last->ModifyState(0, TVISTATE_EXPANDED, 0);
+             last->InsertItem(text.c_str(), nullptr, nullptr);
+         } else if (i == 30) {
+             // A middle item goes, then the font changes: the adds after them land on places
+             // laid out anew, with texts measured in the new font.
+             CTTreeViewItem* first = root->GetChildItem(0);
+             first->RemoveChildItem(first->GetChildItem(1));
+         } else if (i == 34) {
+             view->SetFont(nullptr);
+             root->GetChildItem(1)->InsertItem(text.c_str(), nullptr, nullptr);
+         } else if (i == 36) {
+             const RECT* r = view->GetRect();
+             view->SetRect(r->left, r->top, r->right + 20, r->bottom);
          } else {
              CTTreeViewItem* last = root->GetChildItem(root->GetChildItemCount() - 1);
              last->InsertItem(text.c_str(), nullptr, nullptr);
