@@ -3,8 +3,18 @@
 // (the fill is done when the user sees it, so work put off until the paint counts). The
 // 100-row fill of the same view, measured in the same run, is the reference of its 10,000-row
 // fill; the counter "per_row" makes the two comparable.
+//
+// A 10,000-row fill also takes new memory for its rows (their layouts are published, so their
+// size is fixed), and the 100-row fill reuses freed memory; where a first touch of a page is
+// slow (about 15 us in the VMs the figures come from, native code included) that alone can
+// outweigh the rest. So each fill also prints "new_MB", the working set it grew by, and
+// "fresh_ms", the time to touch that many bytes of freshly committed memory in the same run;
+// the last benchmark prints each view's 10,000 / 100 ratio with and without it.
 #include <windows.h>
 
+#include <psapi.h>
+
+#include <map>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -115,13 +125,69 @@ void FillTree(Host& host, int items)
     }
 }
 
-void Fill(benchmark::State& state, void (*fill)(Host&, int))
+// Milliseconds of each view's fills and of touching their new memory, by view and row count.
+struct Figure {
+    double fillMs = 0;
+    double freshMs = 0;
+};
+std::map<std::pair<std::string, int>, Figure>& Figures()
+{
+    static std::map<std::pair<std::string, int>, Figure> figures;
+    return figures;
+}
+
+SIZE_T WorkingSet()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
+}
+
+double Now()
+{
+    LARGE_INTEGER frequency, count;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&count);
+    return static_cast<double>(count.QuadPart) * 1e3 / static_cast<double>(frequency.QuadPart);
+}
+
+// Milliseconds to commit `bytes` and write once to each of their pages, the best of three.
+double FreshTouchMs(SIZE_T bytes)
+{
+    double best = 0;
+    for (int round = 0; round < 3 && bytes > 0; ++round) {
+        const double start = Now();
+        auto* memory = static_cast<volatile char*>(
+            VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (!memory)
+            return 0;
+        for (SIZE_T at = 0; at < bytes; at += 4096)
+            memory[at] = 1;
+        const double took = Now() - start;
+        VirtualFree(const_cast<char*>(memory), 0, MEM_RELEASE);
+        if (round == 0 || took < best)
+            best = took;
+    }
+    return best;
+}
+
+void Fill(benchmark::State& state, const char* view, void (*fill)(Host&, int))
 {
     const int rows = static_cast<int>(state.range(0));
     Host host;
+    // One untimed fill first, which also tells how much memory a fill takes.
+    const SIZE_T before = WorkingSet();
+    fill(host, rows);
+    host.root()->Draw(host.dc());
+    const SIZE_T after = WorkingSet();
+    host.root()->RemoveAllChildItem();
+    double filling = 0;
     for (auto _ : state) {
+        const double start = Now();
         fill(host, rows);
         host.root()->Draw(host.dc());
+        filling += Now() - start;
         state.PauseTiming();
         host.root()->RemoveAllChildItem();
         state.ResumeTiming();
@@ -130,12 +196,18 @@ void Fill(benchmark::State& state, void (*fill)(Host&, int))
         benchmark::Counter(static_cast<double>(rows) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                            benchmark::Counter::OneK::kIs1000);
+    const SIZE_T grown = after > before ? after - before : 0;
+    Figure& figure = Figures()[{view, rows}];
+    figure.fillMs = filling / static_cast<double>(state.iterations());
+    figure.freshMs = FreshTouchMs(grown);
+    state.counters["new_MB"] = static_cast<double>(grown) / (1024.0 * 1024.0);
+    state.counters["fresh_ms"] = figure.freshMs;
 }
 
 #define FILL_BENCH(name, fill)                                                                     \
     void name(benchmark::State& state)                                                             \
     {                                                                                              \
-        Fill(state, fill);                                                                         \
+        Fill(state, #fill, fill);                                                                  \
     }                                                                                              \
     BENCHMARK(name)                                                                                \
         ->Arg(100)                                                                                 \
@@ -150,5 +222,24 @@ FILL_BENCH(BM_FillSearchResults, FillSearchResults);
 FILL_BENCH(BM_FillTransfers, FillTransfers);
 FILL_BENCH(BM_FillReport, FillReport);
 FILL_BENCH(BM_FillTree, FillTree);
+
+// Each view's 10,000-row fill against its 100-row fill ("x"), and the same with the time of
+// touching the 10,000-row fill's new memory taken out ("x_net").
+void BM_FillRatios(benchmark::State& state)
+{
+    for (auto _ : state) {
+    }
+    for (const auto& [key, big] : Figures()) {
+        if (key.second != 10000)
+            continue;
+        const Figure& small = Figures()[{key.first, 100}];
+        if (small.fillMs <= 0)
+            continue;
+        const std::string view = key.first.substr(4);
+        state.counters[view + " x"] = big.fillMs / small.fillMs;
+        state.counters[view + " x_net"] = (big.fillMs - big.freshMs) / small.fillMs;
+    }
+}
+BENCHMARK(BM_FillRatios)->Iterations(1);
 
 } // namespace
