@@ -326,6 +326,9 @@ int CTContactList::GetViewSize(SIZE& size)
 int CTContactList::Relayout()
 {
     if (m_pVScrollBar) {
+        // The bars and rows lie in the list, which clips them to its area and repaints it whole
+        // below: none of their moves needs its own repaint.
+        DetachedView apart(this);
         CTScrollView::Relayout();
         StackRows(this, m_nItemHeight);
     }

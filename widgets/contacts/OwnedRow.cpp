@@ -237,7 +237,12 @@ void StackAfterAppend(CTScrollView* list, int rowHeight)
     }
     const bool moved = RelayoutBars(list);
     if (!StackAppendedRow(list, StackFirstRow(list, rowHeight), rowHeight, moved)) {
-        StackRows(list, rowHeight);
+        // The list clips its rows to its area, which it repaints whole: no row's move needs
+        // its own repaint.
+        {
+            DetachedView apart(list);
+            StackRows(list, rowHeight);
+        }
         list->Repaint();
     }
 }

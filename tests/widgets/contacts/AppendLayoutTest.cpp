@@ -110,6 +110,11 @@ const FillCase kCases[] = {
              list->SetRect(r->left, r->top, r->right + 10, r->bottom);
              list->SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
          }
+         if (i == 36) {
+             // Scrolled further: the layout's own repaint must cover every moved row.
+             list->GetScrollBar(1)->SetScrollPos(100, 0);
+             list->Relayout();
+         }
          // Some names reach past the row's right edge.
          const wchar_t* name =
              i % 7 == 3 ? L"一个很长很长很长很长很长很长很长很长很长的名字 " : L"联系人 ";
