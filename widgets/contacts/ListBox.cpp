@@ -810,12 +810,17 @@ int CTListBox::GetViewSize(SIZE& size)
 
 int CTListBox::Relayout()
 {
-    CTScrollView::Relayout();
-    CAutoLock lock(&m_childLock);
-    RECT r = RowRect(0);
-    for (CTView* row : m_children) {
-        row->SetRect(&r);
-        OffsetRect(&r, 0, m_nItemHeight);
+    {
+        // The list clips its rows to its area, which it repaints whole below: no row's move
+        // needs its own repaint.
+        DetachedView apart(this);
+        CTScrollView::Relayout();
+        CAutoLock lock(&m_childLock);
+        RECT r = RowRect(0);
+        for (CTView* row : m_children) {
+            row->SetRect(&r);
+            OffsetRect(&r, 0, m_nItemHeight);
+        }
     }
     Repaint();
     return 0;

@@ -85,6 +85,11 @@ const FillCase kCases[] = {
          return list;
      },
      [](CTScrollView* view, int i) {
+         if (i == 36) {
+             // Scrolled further: the layout's own repaint must cover every moved row.
+             view->GetScrollBar(1)->SetScrollPos(100, 0);
+             view->Relayout();
+         }
          static_cast<CTListBox*>(view)->AddItem(Numbered(L"联系人 ", i).c_str(), nullptr, i);
      },
      ChildPlaces, 0},
