@@ -61,8 +61,9 @@ int CTContactItem::SetRect(const RECT* rect)
         return 0;
     CTView::SetRect(rect);
     const RECT r = *rect;
-    // Measured in the font the name link draws with.
-    const SIZE text = RowTextSize(m_name.GetFont(), m_name.GetText());
+    // Measured in the font the name link draws with, on the list's DC when the row has a list.
+    const SIZE text = m_pOwner ? ListTextSize(m_pOwner, m_name.GetFont(), m_name.GetText())
+                               : RowTextSize(m_name.GetFont(), m_name.GetText());
     const int left = r.left + (r.bottom - r.top) + 5;
     const RECT name = {left, r.top + 3, left + text.cx, r.top + 3 + text.cy};
     m_name.SetRect(&name);
@@ -257,6 +258,7 @@ CTContactList::CTContactList() : m_nItemHeight(30)
 CTContactList::~CTContactList()
 {
     RemoveAllChildItem();
+    ForgetListTextDC(this);
 }
 
 int CTContactList::Create(CTView* parent, DWORD style, DWORD extra, int x, int y, int cx, int cy,
@@ -271,22 +273,21 @@ int CTContactList::AddItem(const wchar_t* name, const wchar_t* text, const wchar
     auto* row = new (std::nothrow) CTContactItem(this);
     if (!row)
         return -1;
-    {
-        RowJoin joining(this, m_nItemHeight);
-        joining.SetRow(row);
-        row->Create(this, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, 0);
-        row->SetText(text);
-        if (avatar)
-            row->SetImage(avatar, colour);
-        row->SetFid(fid);
-        row->SetAuth(auth);
-        row->SetParam(param);
-        row->SetName(name);
-        row->SetFidName(nullptr);
-        row->SetFont(m_hFont);
-    }
+    // Made, filled and placed apart from the window, which then repaints the row's place once.
+    row->Create(nullptr, VSTYLE_DEFAULT, 0, 0, 0, 0, 0, 0);
+    row->SetText(text);
+    if (avatar)
+        row->SetImage(avatar, colour);
+    row->SetFid(fid);
+    row->SetAuth(auth);
+    row->SetParam(param);
+    row->SetName(name);
+    row->SetFidName(nullptr);
+    JoinRow(this, row);
+    row->SetFont(m_hFont);
     const int count = GetChildItemCount();
     StackAfterAppend(this, m_nItemHeight);
+    ShowRow(this, row);
     return count - 1;
 }
 
@@ -324,9 +325,10 @@ int CTContactList::GetViewSize(SIZE& size)
 
 int CTContactList::Relayout()
 {
-    if (RowJoin::Joining(this))
-        return 0;
     if (m_pVScrollBar) {
+        // The bars and rows lie in the list, which clips them to its area and repaints it whole
+        // below: none of their moves needs its own repaint.
+        DetachedView apart(this);
         CTScrollView::Relayout();
         StackRows(this, m_nItemHeight);
     }
@@ -369,7 +371,7 @@ int CTContactList::Draw(HDC hdc)
         DrawBackground(hdc, &s, m_bkColor);
     {
         ViewClip clip(hdc, CreateRectRgnIndirect(&s));
-        CTView::Draw(hdc);
+        DrawShownRows(this, hdc);
         DrawScrollBar(hdc);
     }
     if (m_dwStyle & VSTYLE_BORDER)

@@ -496,19 +496,12 @@ int CTListBox::AddString(const wchar_t* text)
     const int top = m_rect.top + n * m_nItemHeight;
     row->Create(nullptr, VSTYLE_DEFAULT, 0, m_rect.left, top, m_rect.right - m_rect.left,
                 m_nItemHeight, 0);
-    // Joins the children as CTView::Add does, without laying every row out again.
-    {
-        CAutoLock lock(&m_childLock);
-        row->SetContainer(this);
-        row->SetHwnd(m_hWnd);
-        row->SetFont(m_hFont);
-        m_children.push_back(row);
-        row->SetTabIndex(static_cast<int>(m_children.size()));
-    }
+    JoinRow(this, row);
     const int index = n;
     if (m_bLineColor)
         row->SetBackgroundColor(index % 2 == 0 ? kAlternateEven : kAlternateOdd);
     LayoutAppended();
+    ShowRow(this, row);
     return index;
 }
 
@@ -817,12 +810,17 @@ int CTListBox::GetViewSize(SIZE& size)
 
 int CTListBox::Relayout()
 {
-    CTScrollView::Relayout();
-    CAutoLock lock(&m_childLock);
-    RECT r = RowRect(0);
-    for (CTView* row : m_children) {
-        row->SetRect(&r);
-        OffsetRect(&r, 0, m_nItemHeight);
+    {
+        // The list clips its rows to its area, which it repaints whole below: no row's move
+        // needs its own repaint.
+        DetachedView apart(this);
+        CTScrollView::Relayout();
+        CAutoLock lock(&m_childLock);
+        RECT r = RowRect(0);
+        for (CTView* row : m_children) {
+            row->SetRect(&r);
+            OffsetRect(&r, 0, m_nItemHeight);
+        }
     }
     Repaint();
     return 0;

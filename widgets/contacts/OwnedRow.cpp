@@ -237,7 +237,12 @@ void StackAfterAppend(CTScrollView* list, int rowHeight)
     }
     const bool moved = RelayoutBars(list);
     if (!StackAppendedRow(list, StackFirstRow(list, rowHeight), rowHeight, moved)) {
-        StackRows(list, rowHeight);
+        // The list clips its rows to its area, which it repaints whole: no row's move needs
+        // its own repaint.
+        {
+            DetachedView apart(list);
+            StackRows(list, rowHeight);
+        }
         list->Repaint();
     }
 }
@@ -293,4 +298,110 @@ LPARAM GetRowData(CTView* list, int index)
 {
     CTView* row = list->GetView(index);
     return row ? row->GetParam() : 0;
+}
+
+namespace {
+// The children of any view, as CTView keeps them for itself and its subclasses.
+struct ViewChildren : CTView {
+    using CTView::m_childLock;
+    using CTView::m_children;
+};
+
+// How far a moved view invalidates past its drawn area.
+const int kMoveReach = 5;
+
+struct ListTextDC {
+    HDC dc = nullptr;
+};
+
+CSideTable<ListTextDC>& ListTextDCs()
+{
+    static auto* table = new CSideTable<ListTextDC>;
+    return *table;
+}
+} // namespace
+
+void JoinRow(CTView* list, CTView* row)
+{
+    CCritSec ViewChildren::*lockOf = &ViewChildren::m_childLock;
+    std::vector<CTView*> ViewChildren::*childrenOf = &ViewChildren::m_children;
+    auto* view = static_cast<ViewChildren*>(list);
+    bool reorder;
+    {
+        CAutoLock lock(&(view->*lockOf));
+        std::vector<CTView*>& children = view->*childrenOf;
+        row->SetContainer(list);
+        row->SetFont(list->GetFont());
+        reorder = !children.empty() && children.back()->GetZOrder() > row->GetZOrder();
+        children.push_back(row);
+        row->SetTabIndex(static_cast<int>(children.size()));
+    }
+    if (reorder)
+        list->SortZOrder();
+}
+
+RECT RowDrawnArea(CTView* row)
+{
+    RECT area;
+    ViewDrawnArea(row, &area);
+    for (int i = 0; i < row->GetChildItemCount(); ++i) {
+        if (CTView* child = row->GetView(i)) {
+            RECT drawn;
+            ViewDrawnArea(child, &drawn);
+            UnionRect(&area, &area, &drawn);
+        }
+    }
+    InflateRect(&area, kMoveReach, kMoveReach);
+    return area;
+}
+
+void ShowRow(CTView* list, CTView* row)
+{
+    HWND host = list->GetHWnd();
+    AttachView(row, host);
+    if (!::IsWindow(host))
+        return;
+    RECT area = RowDrawnArea(row), shown;
+    list->GetScrollViewRect(&shown);
+    if (IntersectRect(&area, &area, &shown))
+        ::InvalidateRect(host, &area, FALSE);
+}
+
+void DrawShownRows(CTView* list, HDC hdc)
+{
+    RECT clip;
+    const bool clipped = GetClipBox(hdc, &clip) != ERROR;
+    for (int i = 0; i < list->GetChildItemCount(); ++i) {
+        CTView* row = list->GetView(i);
+        if (!row)
+            continue;
+        RECT area = RowDrawnArea(row), meet;
+        if (clipped && !IntersectRect(&meet, &area, &clip))
+            continue;
+        row->Draw(hdc);
+    }
+}
+
+SIZE ListTextSize(const CTView* list, HFONT font, const wchar_t* text)
+{
+    ListTextDC& kept = ListTextDCs().Get(list);
+    if (!kept.dc)
+        kept.dc = CreateCompatibleDC(nullptr);
+    if (!kept.dc)
+        return SIZE{0, 0};
+    // The font is selected for the measure only: the caller may delete it at any time after.
+    HGDIOBJ old = font ? SelectObject(kept.dc, font) : nullptr;
+    const SIZE size = TextSizeOn(kept.dc, text);
+    if (old)
+        SelectObject(kept.dc, old);
+    return size;
+}
+
+void ForgetListTextDC(const CTView* list)
+{
+    if (ListTextDC* kept = ListTextDCs().Find(list)) {
+        if (kept->dc)
+            DeleteDC(kept->dc);
+        ListTextDCs().Remove(list);
+    }
 }

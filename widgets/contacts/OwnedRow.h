@@ -116,3 +116,22 @@ private:
 // The item data of the list's child row at index: -1 / 0 for an index outside the rows.
 int SetRowData(CTView* list, int index, LPARAM value);
 LPARAM GetRowData(CTView* list, int index);
+
+// Appends a row made apart from the window (created without a parent) to the list's children
+// with CTView::Add's steps, without Add's search of the children and its layout of the whole
+// list. The children are sorted by z-order, as CTView::Create does, only when the row's z-order
+// puts it before the last child. The row gets the window with ShowRow once it is in place.
+void JoinRow(CTView* list, CTView* row);
+// Where a row and its child views draw in host client coordinates: their drawn areas, grown by
+// the reach a moved view invalidates.
+RECT RowDrawnArea(CTView* row);
+// Gives a joined, placed row and its child views the list's window, and invalidates the row's
+// drawn area where the list shows it: one repaint for all that the add changed in the row.
+void ShowRow(CTView* list, CTView* row);
+// Draws the list's child rows as CTView::Draw does, leaving out each row whose drawn area lies
+// outside the DC's clip box (a row with child views is otherwise drawn wherever it lies).
+void DrawShownRows(CTView* list, HDC hdc);
+// A text's size in the font on a memory DC that the list keeps for its rows' measures until
+// ForgetListTextDC: no DC made per measure.
+SIZE ListTextSize(const CTView* list, HFONT font, const wchar_t* text);
+void ForgetListTextDC(const CTView* list);

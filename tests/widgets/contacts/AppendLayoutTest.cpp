@@ -85,6 +85,11 @@ const FillCase kCases[] = {
          return list;
      },
      [](CTScrollView* view, int i) {
+         if (i == 36) {
+             // Scrolled further: the layout's own repaint must cover every moved row.
+             view->GetScrollBar(1)->SetScrollPos(100, 0);
+             view->Relayout();
+         }
          static_cast<CTListBox*>(view)->AddItem(Numbered(L"联系人 ", i).c_str(), nullptr, i);
      },
      ChildPlaces, 0},
@@ -103,10 +108,35 @@ const FillCase kCases[] = {
          return Place<CTContactList>(root, font, 0);
      },
      [](CTScrollView* view, int i) {
-         static_cast<CTContactList*>(view)->AddItem(Numbered(L"联系人 ", i).c_str(), L"北京",
-                                                    nullptr, i, 1, i, 0);
+         auto* list = static_cast<CTContactList*>(view);
+         if (i == 30) {
+             // A wider list and another font for the rows that follow.
+             const RECT* r = list->GetRect();
+             list->SetRect(r->left, r->top, r->right + 10, r->bottom);
+             list->SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+         }
+         if (i == 36) {
+             // Scrolled further: the layout's own repaint must cover every moved row.
+             list->GetScrollBar(1)->SetScrollPos(100, 0);
+             list->Relayout();
+         }
+         // Some names reach past the row's right edge.
+         const wchar_t* name =
+             i % 7 == 3 ? L"一个很长很长很长很长很长很长很长很长很长的名字 " : L"联系人 ";
+         list->AddItem(Numbered(name, i).c_str(), L"北京", nullptr, i, 1, i, 0);
      },
-     ChildPlaces, 0},
+     [](CTScrollView* view) {
+         // Each row and its three links.
+         std::vector<RECT> places;
+         auto* list = static_cast<CTContactList*>(view);
+         for (int i = 0; i < list->GetItemCount(); ++i) {
+             places.push_back(*list->GetItem(i)->GetRect());
+             for (int link = 0; link < 3; ++link)
+                 places.push_back(*list->GetItem(i)->GetButton(link)->GetRect());
+         }
+         return places;
+     },
+     0},
     {"Transfers",
      [](CTContainer* root, HFONT font) -> CTScrollView* {
          return Place<CTFileProgress>(root, font, 0);
