@@ -116,3 +116,9 @@ private:
 // The item data of the list's child row at index: -1 / 0 for an index outside the rows.
 int SetRowData(CTView* list, int index, LPARAM value);
 LPARAM GetRowData(CTView* list, int index);
+
+// CTView::Create for a view that joins its parent as the last child: the same steps, but the
+// parent's children are sorted by z-order only when the new view's z-order does not already
+// place it last (sorting a long sorted list at every add costs more than the add).
+int CreateLastChild(CTView* view, CTView* parent, DWORD style, DWORD extra, int x, int y, int cx,
+                    int cy, WORD id);
