@@ -2,6 +2,10 @@
 
 #include <shellapi.h>
 
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <map>
 #include <new>
 
 #include "OwnedRow.h"
@@ -17,6 +21,215 @@ void DrawRowText(HDC hdc, const wchar_t* text, RECT rect, UINT format)
 {
     if (text[0])
         DrawTextW(hdc, text, -1, &rect, format);
+}
+
+// The sizes of the three link texts in one font. A row measures them at every move, and the rows
+// of a list share a font: the last font's sizes are kept, checked against the font's description
+// so that a new font in a freed handle is measured again.
+struct LinkSizes {
+    SIZE accept;
+    SIZE saveAs;
+    SIZE decline;
+};
+
+LinkSizes MeasureLinks(HFONT font)
+{
+    static SRWLOCK lock = SRWLOCK_INIT;
+    static HFONT lastFont;
+    static LOGFONTW lastDescription;
+    static LinkSizes last;
+    LOGFONTW description = {};
+    if (font)
+        GetObjectW(font, sizeof description, &description);
+    AcquireSRWLockExclusive(&lock);
+    if (font != lastFont || memcmp(&description, &lastDescription, sizeof description) != 0 ||
+        !last.accept.cy) {
+        TextMeasure measure(font);
+        last = {measure.Size(kAcceptText), measure.Size(kSaveAsText), measure.Size(kDeclineText)};
+        lastFont = font;
+        lastDescription = description;
+    }
+    const LinkSizes sizes = last;
+    ReleaseSRWLockExclusive(&lock);
+    return sizes;
+}
+
+// The extension the shell takes a name's file type from: the last dot's part of the last path
+// part, none when a space follows the dot.
+std::wstring TypeExtension(const wchar_t* name)
+{
+    const wchar_t* dot = nullptr;
+    for (const wchar_t* p = name; *p; ++p) {
+        if (*p == L'\\' || *p == L' ')
+            dot = nullptr;
+        else if (*p == L'.')
+            dot = p;
+    }
+    return dot ? dot : L"";
+}
+
+// True when a registered icon location of the type names the file itself (%1, %L, %*).
+bool NamesTheFile(const std::wstring& key)
+{
+    wchar_t value[MAX_PATH * 2] = {};
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr,
+                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, value,
+                     &size) != ERROR_SUCCESS)
+        return false;
+    for (const wchar_t* p = wcschr(value, L'%'); p; p = wcschr(p + 1, L'%')) {
+        if (iswdigit(p[1]) || p[1] == L'*' || p[1] == L'L' || p[1] == L'l')
+            return true;
+    }
+    return false;
+}
+
+// Whether the shell may draw a file of this type with an icon taken from the file itself (a
+// program's own icon, an icon handler): such icons are looked up for each name.
+bool IconFollowsTheFile(const std::wstring& extension)
+{
+    if (extension.empty())
+        return false;
+    wchar_t type[MAX_PATH] = {};
+    DWORD size = sizeof type;
+    std::wstring typeKey = extension;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, extension.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, type,
+                     &size) == ERROR_SUCCESS &&
+        type[0])
+        typeKey = type;
+    HKEY handler = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, (typeKey + L"\\shellex\\IconHandler").c_str(), 0, KEY_READ,
+                      &handler) == ERROR_SUCCESS) {
+        RegCloseKey(handler);
+        return true;
+    }
+    return NamesTheFile(extension + L"\\DefaultIcon") || NamesTheFile(typeKey + L"\\DefaultIcon");
+}
+
+// Shell icons of file types whose icon depends on the extension alone: one icon per extension,
+// shared by the rows that show it and destroyed with the last of them.
+class TypeIcons {
+public:
+    HICON Acquire(const wchar_t* name)
+    {
+        const std::wstring extension = TypeExtension(name);
+        AcquireSRWLockExclusive(&m_lock);
+        auto found = m_byExtension.find(extension);
+        HICON icon = nullptr;
+        if (found != m_byExtension.end()) {
+            ++found->second.rows;
+            icon = found->second.icon;
+        } else {
+            icon = LookUp(name);
+            if (icon && !IconFollowsTheFile(extension)) {
+                m_byExtension[extension] = {icon, 1};
+                m_extensionOf[icon] = extension;
+            }
+        }
+        ReleaseSRWLockExclusive(&m_lock);
+        return icon;
+    }
+
+    // A row lets go of its icon: a shared one is destroyed with its last row.
+    void Release(HICON icon)
+    {
+        if (!icon)
+            return;
+        AcquireSRWLockExclusive(&m_lock);
+        auto shared = m_extensionOf.find(icon);
+        bool destroy = true;
+        if (shared != m_extensionOf.end()) {
+            auto entry = m_byExtension.find(shared->second);
+            destroy = --entry->second.rows == 0;
+            if (destroy) {
+                m_byExtension.erase(entry);
+                m_extensionOf.erase(shared);
+            }
+        }
+        ReleaseSRWLockExclusive(&m_lock);
+        if (destroy)
+            DestroyIcon(icon);
+    }
+
+private:
+    static HICON LookUp(const wchar_t* name)
+    {
+        SHFILEINFOW info = {};
+        SHGetFileInfoW(name, 0, &info, sizeof info,
+                       SHGFI_TYPENAME | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_USEFILEATTRIBUTES);
+        return info.hIcon;
+    }
+
+    struct Shared {
+        HICON icon;
+        int rows;
+    };
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    std::map<std::wstring, Shared> m_byExtension;
+    std::map<HICON, std::wstring> m_extensionOf;
+};
+
+TypeIcons& RowIcons()
+{
+    static auto* icons = new TypeIcons;
+    return *icons;
+}
+
+// Where a row draws its icon and texts in its scrolled rectangle s. Texts are clipped to their
+// rectangles, which reach below a row shorter than they need.
+struct RowPlaces {
+    POINT icon;
+    RECT state;
+    RECT name;
+    RECT speed;
+    RECT size;
+    RECT progress;
+};
+
+RowPlaces PlacesIn(const RECT& s)
+{
+    RowPlaces p;
+    p.icon = {s.left + 10, s.top + 10};
+    p.state = {s.left + 50, s.top + 10, s.right - 30, s.top + 27};
+    p.name = p.state;
+    OffsetRect(&p.name, 0, 17);
+    p.speed = p.name;
+    OffsetRect(&p.speed, -40, 30);
+    p.size = p.speed;
+    p.size.right = s.right - 10;
+    p.progress = p.speed;
+    p.progress.left = s.left + 10;
+    OffsetRect(&p.progress, 0, 17);
+    return p;
+}
+
+// How far past its drawn area a view may paint (antialiased edges, focus marks): a partial paint
+// draws every view whose area so grown meets it.
+const int kOverdraw = 5;
+
+// Everything a transfer row may paint: its band, its icon (drawn at the system's icon size) and
+// texts, and its links and bar wherever they are.
+RECT RowDrawnArea(CTProgressItem* row)
+{
+    RECT s;
+    row->GetScrollViewRect(&s);
+    const RowPlaces p = PlacesIn(s);
+    RECT area = s;
+    const RECT icon = {p.icon.x, p.icon.y, p.icon.x + GetSystemMetrics(SM_CXICON),
+                       p.icon.y + GetSystemMetrics(SM_CYICON)};
+    for (const RECT& text : {icon, p.state, p.name, p.speed, p.size, p.progress}) {
+        if (!IsRectEmpty(&text))
+            UnionRect(&area, &area, &text);
+    }
+    CTView* parts[4] = {row->GetButton(1), row->GetButton(2), row->GetButton(3),
+                        row->GetProgressCtrl()};
+    for (CTView* part : parts) {
+        RECT drawn;
+        ViewDrawnArea(part, &drawn);
+        UnionRect(&area, &area, &drawn);
+    }
+    InflateRect(&area, kOverdraw, kOverdraw);
+    return area;
 }
 } // namespace
 
@@ -35,8 +248,7 @@ CTProgressItem::CTProgressItem(HWND host, CTFileProgress* owner)
 
 CTProgressItem::~CTProgressItem()
 {
-    if (m_hIcon)
-        DestroyIcon(m_hIcon);
+    RowIcons().Release(m_hIcon);
     // The owner's thread parameter and handle are neither freed nor closed here.
     m_pThreadPara = nullptr;
     m_hThread = nullptr;
@@ -51,7 +263,7 @@ CTProgressItem& CTProgressItem::operator=(const CTProgressItem& other)
 int CTProgressItem::Create(CTView* parent, DWORD style, DWORD extra, int x, int y, int cx, int cy,
                            WORD id)
 {
-    CTView::Create(parent, style, extra, x, y, cx, cy, id);
+    CreateLastChild(this, parent, style, extra, x, y, cx, cy, id);
     CTHyperlink* const links[3] = {&m_accept, &m_saveAs, &m_decline};
     const int numbers[3] = {FILELINK_ACCEPT, FILELINK_SAVEAS, FILELINK_DECLINE};
     RowCreateLinks(this, this, links, numbers, 3);
@@ -86,10 +298,8 @@ int CTProgressItem::SetRect(const RECT* rect)
         return 0;
     CTView::SetRect(rect);
     const RECT r = *rect;
-    TextMeasure measure(m_hFont);
-    const SIZE accept = measure.Size(kAcceptText);
-    const SIZE saveAs = measure.Size(kSaveAsText);
-    const SIZE decline = measure.Size(kDeclineText);
+    const LinkSizes sizes = MeasureLinks(m_hFont);
+    const SIZE accept = sizes.accept, saveAs = sizes.saveAs, decline = sizes.decline;
     RECT a = {r.left, r.bottom - accept.cy, r.left + accept.cx, r.bottom};
     OffsetRect(&a, 10, -10);
     m_accept.SetRect(&a);
@@ -112,26 +322,19 @@ int CTProgressItem::Draw(HDC hdc)
     m_progress.Draw(hdc);
     RECT s;
     GetScrollViewRect(&s);
+    const RowPlaces places = PlacesIn(s);
     if (m_hIcon)
-        DrawIcon(hdc, s.left + 10, s.top + 10, m_hIcon);
+        DrawIcon(hdc, places.icon.x, places.icon.y, m_hIcon);
     HGDIOBJ oldFont = m_hFont ? SelectObject(hdc, m_hFont) : nullptr;
     const int oldMode = SetBkMode(hdc, TRANSPARENT);
     const UINT line = DT_SINGLELINE | DT_VCENTER;
-    RECT t = {s.left + 50, s.top + 10, s.right - 30, s.top + 27};
     const COLORREF oldColor = SetTextColor(hdc, kStateColor);
-    DrawRowText(hdc, m_szStateText, t, line);
+    DrawRowText(hdc, m_szStateText, places.state, line);
     SetTextColor(hdc, oldColor);
-    OffsetRect(&t, 0, 17);
-    DrawRowText(hdc, m_szShowFileName, t, line);
-    OffsetRect(&t, -40, 30);
-    DrawRowText(hdc, m_szSpeedText, t, line);
-    RECT size = t;
-    size.right = s.right - 10;
-    DrawRowText(hdc, m_szFileSizeText, size, line | DT_RIGHT);
-    RECT progress = t;
-    progress.left = s.left + 10;
-    OffsetRect(&progress, 0, 17);
-    DrawRowText(hdc, m_szProgressText, progress, line);
+    DrawRowText(hdc, m_szShowFileName, places.name, line);
+    DrawRowText(hdc, m_szSpeedText, places.speed, line);
+    DrawRowText(hdc, m_szFileSizeText, places.size, line | DT_RIGHT);
+    DrawRowText(hdc, m_szProgressText, places.progress, line);
     SetBkMode(hdc, oldMode);
     if (oldFont)
         SelectObject(hdc, oldFont);
@@ -158,13 +361,10 @@ int CTProgressItem::Fire(CTView*, UINT, WPARAM wParam, LPARAM)
 int CTProgressItem::SetFileNameShow(const wchar_t* name)
 {
     ViewCopyText(m_szShowFileName, name, MAX_PATH);
-    SHFILEINFOW info = {};
-    SHGetFileInfoW(m_szShowFileName, 0, &info, sizeof info,
-                   SHGFI_TYPENAME | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_USEFILEATTRIBUTES);
-    // A new icon replaces (and frees) the old one.
-    if (m_hIcon)
-        DestroyIcon(m_hIcon);
-    m_hIcon = info.hIcon;
+    // A new icon replaces (and lets go of) the old one.
+    HICON icon = RowIcons().Acquire(m_szShowFileName);
+    RowIcons().Release(m_hIcon);
+    m_hIcon = icon;
     Repaint();
     return 0;
 }
@@ -459,7 +659,21 @@ int CTFileProgress::Draw(HDC hdc)
     if (m_dwStyle & VSTYLE_BACKCOLOR)
         DrawBackground(hdc, &s, m_bkColor);
     ViewClip clip(hdc, CreateRectRgnIndirect(&s));
-    CTView::Draw(hdc);
+    {
+        // The view tree draws every child that holds views of its own, wherever it lies: the
+        // rows, whose whole drawing RowDrawnArea bounds, are left out where the paint is not.
+        CAutoLock lock(&m_childLock);
+        RECT box;
+        const bool clipped = GetClipBox(hdc, &box) != ERROR;
+        for (CTView* child : m_children) {
+            if (auto* row = dynamic_cast<CTProgressItem*>(child); row && clipped) {
+                RECT area = RowDrawnArea(row), meet;
+                if (!IntersectRect(&meet, &area, &box) || !RectVisible(hdc, &area))
+                    continue;
+            }
+            child->Draw(hdc);
+        }
+    }
     DrawScrollBar(hdc);
     DrawBorder(hdc);
     return 0;

@@ -405,3 +405,25 @@ void ForgetListTextDC(const CTView* list)
         ListTextDCs().Remove(list);
     }
 }
+
+int CreateLastChild(CTView* view, CTView* parent, DWORD style, DWORD extra, int x, int y, int cx,
+                    int cy, WORD id)
+{
+    if (parent) {
+        view->SetHwnd(parent->GetHWnd());
+        parent->Add(view);
+    }
+    // Without its container the view's own create sets it up without sorting.
+    CTView* container = view->GetContainer();
+    view->SetContainer(nullptr);
+    view->CTView::Create(nullptr, style, extra, x, y, cx, cy, id);
+    view->SetContainer(container);
+    if (!container)
+        return 0;
+    const int count = container->GetChildItemCount();
+    CTView* last = container->GetView(count - 1);
+    CTView* above = container->GetView(count - 2);
+    if (last != view || (above && above->GetZOrder() > view->GetZOrder()))
+        container->SortZOrder();
+    return 0;
+}

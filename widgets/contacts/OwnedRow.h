@@ -135,3 +135,9 @@ void DrawShownRows(CTView* list, HDC hdc);
 // ForgetListTextDC: no DC made per measure.
 SIZE ListTextSize(const CTView* list, HFONT font, const wchar_t* text);
 void ForgetListTextDC(const CTView* list);
+
+// CTView::Create for a view that joins its parent as the last child: the same steps, but the
+// parent's children are sorted by z-order only when the new view's z-order does not already
+// place it last (sorting a long sorted list at every add costs more than the add).
+int CreateLastChild(CTView* view, CTView* parent, DWORD style, DWORD extra, int x, int y, int cx,
+                    int cy, WORD id);

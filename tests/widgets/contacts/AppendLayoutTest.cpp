@@ -142,10 +142,31 @@ const FillCase kCases[] = {
          return Place<CTFileProgress>(root, font, 0);
      },
      [](CTScrollView* view, int i) {
-         static_cast<CTFileProgress*>(view)->AddItem(Numbered(L"报告 ", i).append(L".txt").c_str(),
-                                                     i);
+         auto* list = static_cast<CTFileProgress*>(view);
+         // Now and then a row in the middle goes, which moves the rows below it; later rows
+         // come in another font, so their links measure otherwise.
+         if (i % 9 == 6)
+             list->RemoveItem(list->GetItemCount() / 2);
+         if (i == 30)
+             list->SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+         const wchar_t* types[] = {L".txt", L".docx", L""};
+         list->AddItem(Numbered(L"报告 ", i).append(types[i % 3]).c_str(), i);
      },
-     ChildPlaces, 0},
+     [](CTScrollView* view) {
+         // Each row with its links and bar.
+         std::vector<RECT> places;
+         for (int i = 0; i < view->GetChildItemCount(); ++i) {
+             auto* row = static_cast<CTProgressItem*>(view->GetView(i));
+             places.push_back(*row->GetRect());
+             for (CTView* part :
+                  {static_cast<CTView*>(row->GetButton(1)), static_cast<CTView*>(row->GetButton(2)),
+                   static_cast<CTView*>(row->GetButton(3)),
+                   static_cast<CTView*>(row->GetProgressCtrl())})
+                 places.push_back(*part->GetRect());
+         }
+         return places;
+     },
+     0},
     {"Report",
      [](CTContainer* root, HFONT font) -> CTScrollView* {
          auto* list = Place<CTListViewCtrl>(root, font, TLVS_ODDROWS);

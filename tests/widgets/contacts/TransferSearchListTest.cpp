@@ -1,5 +1,9 @@
 #include <windows.h>
 
+#include <shellapi.h>
+
+#include <cstdint>
+#include <cwchar>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -195,6 +199,137 @@ TEST_F(FileProgressTest, EmptyTextsDrawNothingInTheirPlace)
     EXPECT_LE(size.right, 310);
     EXPECT_GT(size.right, 300);
     EXPECT_EQ(0, canvas.CountOther(0, 74, 320, 100, 0xFFFFFF)); // no progress text
+}
+
+// A file type registered for one test (the shell reads types from the classes root), removed
+// when the test ends.
+class RegisteredType {
+public:
+    RegisteredType(const wchar_t* extension, const wchar_t* iconPlace)
+        : m_extension(extension), m_class(std::wstring(extension + 1) + L".file")
+    {
+        RegSetKeyValueW(HKEY_CLASSES_ROOT, m_extension.c_str(), nullptr, REG_SZ, m_class.c_str(),
+                        DWORD((m_class.size() + 1) * sizeof(wchar_t)));
+        RegSetKeyValueW(HKEY_CLASSES_ROOT, (m_class + L"\\DefaultIcon").c_str(), nullptr, REG_SZ,
+                        iconPlace, DWORD((wcslen(iconPlace) + 1) * sizeof(wchar_t)));
+    }
+    ~RegisteredType()
+    {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, m_extension.c_str());
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, m_class.c_str());
+    }
+
+private:
+    std::wstring m_extension;
+    std::wstring m_class;
+};
+
+// Pixels of the icon the shell gives a name, drawn on white, against those at (x, y) of a
+// canvas: the number that differ, or -1 when the shell gives no icon or a blank one.
+int DiffersFromShellIcon(const wchar_t* name, const kvtest::DibCanvas& canvas, int x, int y)
+{
+    SHFILEINFOW info = {};
+    SHGetFileInfoW(name, 0, &info, sizeof info,
+                   SHGFI_TYPENAME | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_USEFILEATTRIBUTES);
+    if (!info.hIcon)
+        return -1;
+    const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    kvtest::DibCanvas alone(cx, cy, 0xFFFFFFFF);
+    DrawIcon(alone.hdc(), 0, 0, info.hIcon);
+    DestroyIcon(info.hIcon);
+    int differ = 0, drawn = 0;
+    for (int j = 0; j < cy; ++j) {
+        for (int i = 0; i < cx; ++i) {
+            differ += canvas.Rgb(x + i, y + j) != alone.Rgb(i, j);
+            drawn += alone.Rgb(i, j) != 0xFFFFFF;
+        }
+    }
+    return drawn ? differ : -1;
+}
+
+// A 32 x 32 icon file of one opaque colour.
+void WriteIconFile(const std::wstring& path, COLORREF colour)
+{
+    std::string file;
+    auto put = [&file](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file += char((value >> (8 * i)) & 0xFF);
+    };
+    const int w = 32, pixels = w * w * 4, mask = w * 4;
+    put(0, 2), put(1, 2), put(1, 2);                        // header: icon, one image
+    put(w, 1), put(w, 1), put(0, 2), put(1, 2), put(32, 2); // entry: size, planes, bits
+    put(40 + pixels + mask, 4), put(22, 4);                 // bytes, offset
+    put(40, 4), put(w, 4), put(2 * w, 4), put(1, 2), put(32, 2), put(BI_RGB, 4);
+    put(0, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+    for (int i = 0; i < w * w; ++i)
+        put(GetBValue(colour) | GetGValue(colour) << 8 | GetRValue(colour) << 16 | 0xFFu << 24, 4);
+    file.append(size_t(mask), '\0');
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, file.data(), DWORD(file.size()), &written, nullptr);
+    CloseHandle(h);
+}
+
+// Each row shows the icon the shell gives its shown name, drawn at (10, 10) of the row, whether
+// other rows of the same type came before it, were removed or were renamed.
+TEST_F(FileProgressTest, RowsShowTheShellIconOfTheirName)
+{
+    // A type shown with an icon file of its own, beside the unregistered ones that all get the
+    // plain document icon.
+    const std::wstring icon = kvtest::ProgramDir() + L"kvred.ico";
+    WriteIconFile(icon, RGB(220, 0, 0));
+    RegisteredType red(L".kvred", icon.c_str());
+    list->ModifyStyle(VSTYLE_BORDER | VSTYLE_SCROLL, 0);
+    list->SetRect(0, 0, 320, 1000);
+    list->SetBackgroundColor(0xFFFFFF);
+    for (const wchar_t* name : {L"甲.docx", L"乙.docx", L"丙.txt", L"丁.kvred", L"戊", L"己.exe",
+                                L"庚 .docx", L"辛.kvred", L"壬.bmp"})
+        ASSERT_NE(nullptr, list->AddItem(name, 0));
+    // The first .docx row goes, one .txt row becomes a .docx row, and the same row is renamed
+    // twice: the icons the other rows share must stay alive.
+    ASSERT_EQ(0, list->RemoveItem(0));
+    list->GetItem(1)->SetFileNameShow(L"丙.docx");
+    list->GetItem(7)->SetFileNameShow(L"壬.txt");
+    list->GetItem(7)->SetFileNameShow(L"壬.bmp");
+    ASSERT_EQ(8, list->GetItemCount());
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        for (int link = 1; link <= 3; ++link)
+            list->GetItem(i)->GetButton(link)->SetVisible(0, 0);
+    }
+    kvtest::DibCanvas canvas(320, 1000, 0xFFFFFFFF);
+    list->Draw(canvas.hdc());
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        wchar_t name[MAX_PATH];
+        list->GetItem(i)->GetShowFileName(name);
+        EXPECT_EQ(0, DiffersFromShellIcon(name, canvas, 10, list->GetItem(i)->GetRect()->top + 10))
+            << "row " << i;
+    }
+    // The two kinds of icon differ, so a row showing the other kind's icon would be seen: the
+    // .docx row's place against the folder icon.
+    EXPECT_GT(DiffersFromShellIcon(L"丁.kvred", canvas, 10, 10), 0);
+}
+
+// A type whose registered icon is each file's own: rows of that type show their own files'
+// icons, not the first one's.
+TEST_F(FileProgressTest, RowsOfATypeWithTheFilesOwnIconShowEachFilesIcon)
+{
+    RegisteredType ownIcon(L".kvownicon", L"%1");
+    const std::wstring red = kvtest::ProgramDir() + L"red.kvownicon";
+    const std::wstring blue = kvtest::ProgramDir() + L"blue.kvownicon";
+    WriteIconFile(red, RGB(220, 0, 0));
+    WriteIconFile(blue, RGB(0, 0, 220));
+    list->ModifyStyle(VSTYLE_BORDER | VSTYLE_SCROLL, 0);
+    list->SetRect(0, 0, 320, 200);
+    list->SetBackgroundColor(0xFFFFFF);
+    ASSERT_NE(nullptr, list->AddItem(red.c_str(), 0));
+    ASSERT_NE(nullptr, list->AddItem(blue.c_str(), 0));
+    kvtest::DibCanvas canvas(320, 200, 0xFFFFFFFF);
+    list->Draw(canvas.hdc());
+    EXPECT_EQ(0, DiffersFromShellIcon(red.c_str(), canvas, 10, 10));
+    EXPECT_EQ(0, DiffersFromShellIcon(blue.c_str(), canvas, 10, 110));
+    EXPECT_GT(DiffersFromShellIcon(red.c_str(), canvas, 10, 110), 0);
+    DeleteFileW(red.c_str());
+    DeleteFileW(blue.c_str());
 }
 
 // ---- contact search results ----
