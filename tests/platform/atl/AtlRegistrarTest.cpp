@@ -31,10 +31,23 @@ bool Exists(const std::wstring& key)
     return true;
 }
 
+// Tests run as parallel processes: each clears only its own key, before and after.
+class ScratchKey {
+public:
+    explicit ScratchKey(const wchar_t* key) : m_key(key)
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, m_key);
+    }
+    ~ScratchKey() { RegDeleteTreeW(HKEY_CURRENT_USER, m_key); }
+    ScratchKey(const ScratchKey&) = delete;
+    ScratchKey& operator=(const ScratchKey&) = delete;
+
+private:
+    const wchar_t* m_key;
+};
+
 class AtlRegistrarTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kScratch); }
-    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kScratch); }
     HRESULT Run(const wchar_t* script, BOOL reg)
     {
         const AtlRegReplacement replacements[] = {
@@ -70,6 +83,7 @@ HKCU
 
 TEST_F(AtlRegistrarTest, RegistersAndRemovesExactlyWhatItWrote)
 {
+    const ScratchKey scratch(kScratch);
     const std::wstring base = kScratch;
     ASSERT_EQ(S_OK, Run(kScript, TRUE));
     EXPECT_EQ(L"Plain %value", Read(base + L"\\Plain"));
@@ -107,6 +121,7 @@ TEST_F(AtlRegistrarTest, RegistersAndRemovesExactlyWhatItWrote)
 
 TEST_F(AtlRegistrarTest, ScriptsThatDoNotParseWriteNothing)
 {
+    const ScratchKey scratch(L"Software\\KvRegistrarBad");
     const wchar_t* const bad[] = {
         L"HKCU { Software { KvRegistrarBad { A = s 'x' } }",        // unclosed block
         L"HKCU { Software { KvRegistrarBad { A = s 'x } } }",       // unclosed string

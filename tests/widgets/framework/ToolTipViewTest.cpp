@@ -134,7 +134,8 @@ TEST(ToolTipSimple, ShowsOnlyWhenOpen)
     ASSERT_NE(hwnd, nullptr);
     // Shown on a real tick, 35 pixels below the position and centred on it.
     kvtest::RecordingWindow pump;
-    ASSERT_TRUE(pump.PumpUntil([&] { return IsWindowVisible(hwnd) != FALSE; }, 3000));
+    ASSERT_TRUE(pump.PumpUntil([&] { return IsWindowVisible(hwnd) != FALSE; }, 10000))
+        << (IsWindow(hwnd) ? "still hidden" : "destroyed");
     RECT r;
     GetWindowRect(hwnd, &r);
     EXPECT_EQ(r.top, 335);
@@ -163,8 +164,11 @@ TEST(ToolTipSimple, TopmostSwitchMakesTheWindowAgain)
     EXPECT_FALSE(IsWindow(first));
     HWND second = tip.Hwnd();
     ASSERT_NE(second, nullptr);
+    // A 100 ms timer shows it; the bound only ends a wait that would never end (a run that
+    // starts eight Wine processes at once can hold a tick back for seconds).
     kvtest::RecordingWindow pump;
-    ASSERT_TRUE(pump.PumpUntil([&] { return IsWindowVisible(second) != FALSE; }, 3000));
+    ASSERT_TRUE(pump.PumpUntil([&] { return IsWindowVisible(second) != FALSE; }, 10000))
+        << (IsWindow(second) ? "still hidden" : "destroyed");
     EXPECT_FALSE(GetWindowLongW(second, GWL_EXSTYLE) & WS_EX_TOPMOST);
     tip.SetPos(POINT{150, 120});
     EXPECT_EQ(tip.Hwnd(), second);
