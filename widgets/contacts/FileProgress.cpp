@@ -208,9 +208,12 @@ RowPlaces PlacesIn(const RECT& s)
 const int kOverdraw = 5;
 
 // Everything a transfer row may paint: its band, its icon (drawn at the system's icon size) and
-// texts, and its links and bar wherever they are.
-RECT RowDrawnArea(CTProgressItem* row)
+// texts, and its links and bar wherever they are. Any other child: its own and its views' areas.
+RECT TransferDrawnArea(CTView* child)
 {
+    auto* row = dynamic_cast<CTProgressItem*>(child);
+    if (!row)
+        return RowDrawnArea(child);
     RECT s;
     row->GetScrollViewRect(&s);
     const RowPlaces p = PlacesIn(s);
@@ -659,21 +662,9 @@ int CTFileProgress::Draw(HDC hdc)
     if (m_dwStyle & VSTYLE_BACKCOLOR)
         DrawBackground(hdc, &s, m_bkColor);
     ViewClip clip(hdc, CreateRectRgnIndirect(&s));
-    {
-        // The view tree draws every child that holds views of its own, wherever it lies: the
-        // rows, whose whole drawing RowDrawnArea bounds, are left out where the paint is not.
-        CAutoLock lock(&m_childLock);
-        RECT box;
-        const bool clipped = GetClipBox(hdc, &box) != ERROR;
-        for (CTView* child : m_children) {
-            if (auto* row = dynamic_cast<CTProgressItem*>(child); row && clipped) {
-                RECT area = RowDrawnArea(row), meet;
-                if (!IntersectRect(&meet, &area, &box) || !RectVisible(hdc, &area))
-                    continue;
-            }
-            child->Draw(hdc);
-        }
-    }
+    // The view tree draws every child that holds views of its own, wherever it lies: the rows,
+    // whose whole drawing TransferDrawnArea bounds, are left out where the paint is not.
+    DrawShownRows(this, hdc, TransferDrawnArea);
     DrawScrollBar(hdc);
     DrawBorder(hdc);
     return 0;

@@ -367,7 +367,7 @@ void ShowRow(CTView* list, CTView* row)
         ::InvalidateRect(host, &area, FALSE);
 }
 
-void DrawShownRows(CTView* list, HDC hdc)
+void DrawShownRows(CTView* list, HDC hdc, RECT (*drawnArea)(CTView* row))
 {
     RECT clip;
     const bool clipped = GetClipBox(hdc, &clip) != ERROR;
@@ -375,8 +375,8 @@ void DrawShownRows(CTView* list, HDC hdc)
         CTView* row = list->GetView(i);
         if (!row)
             continue;
-        RECT area = RowDrawnArea(row), meet;
-        if (clipped && !IntersectRect(&meet, &area, &clip))
+        RECT area = drawnArea(row), meet;
+        if (clipped && (!IntersectRect(&meet, &area, &clip) || !RectVisible(hdc, &area)))
             continue;
         row->Draw(hdc);
     }
@@ -409,21 +409,12 @@ void ForgetListTextDC(const CTView* list)
 int CreateLastChild(CTView* view, CTView* parent, DWORD style, DWORD extra, int x, int y, int cx,
                     int cy, WORD id)
 {
+    // The view's own create sets it up; JoinRow then makes it the last child, sorting only when
+    // its z-order does not already place it last.
+    view->CTView::Create(nullptr, style, extra, x, y, cx, cy, id);
     if (parent) {
         view->SetHwnd(parent->GetHWnd());
-        parent->Add(view);
+        JoinRow(parent, view);
     }
-    // Without its container the view's own create sets it up without sorting.
-    CTView* container = view->GetContainer();
-    view->SetContainer(nullptr);
-    view->CTView::Create(nullptr, style, extra, x, y, cx, cy, id);
-    view->SetContainer(container);
-    if (!container)
-        return 0;
-    const int count = container->GetChildItemCount();
-    CTView* last = container->GetView(count - 1);
-    CTView* above = container->GetView(count - 2);
-    if (last != view || (above && above->GetZOrder() > view->GetZOrder()))
-        container->SortZOrder();
     return 0;
 }

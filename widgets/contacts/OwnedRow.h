@@ -128,9 +128,10 @@ RECT RowDrawnArea(CTView* row);
 // Gives a joined, placed row and its child views the list's window, and invalidates the row's
 // drawn area where the list shows it: one repaint for all that the add changed in the row.
 void ShowRow(CTView* list, CTView* row);
-// Draws the list's child rows as CTView::Draw does, leaving out each row whose drawn area lies
-// outside the DC's clip box (a row with child views is otherwise drawn wherever it lies).
-void DrawShownRows(CTView* list, HDC hdc);
+// Draws the list's child rows as CTView::Draw does, leaving out each row whose drawn area (by
+// default RowDrawnArea's) lies outside what the DC paints (a row with child views is otherwise
+// drawn wherever it lies).
+void DrawShownRows(CTView* list, HDC hdc, RECT (*drawnArea)(CTView* row) = RowDrawnArea);
 // A text's size in the font on a memory DC that the list keeps for its rows' measures until
 // ForgetListTextDC: no DC made per measure.
 SIZE ListTextSize(const CTView* list, HFONT font, const wchar_t* text);
